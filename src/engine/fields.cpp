@@ -1,0 +1,41 @@
+#include "engine/fields.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace mv {
+
+std::optional<double> asNumber(const Value& v) {
+  if (auto d = std::get_if<double>(&v)) return *d;
+  return std::nullopt;
+}
+
+std::string describe(const Value& v) {
+  if (std::holds_alternative<std::monostate>(v)) return "null";
+  if (auto s = std::get_if<std::string>(&v)) return *s;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", std::get<double>(v));
+  return buf;
+}
+
+std::optional<FieldName> parseFieldName(std::string_view name) {
+  FieldName out;
+  const auto open = name.find('[');
+  if (open == std::string_view::npos) {
+    if (name.empty()) return std::nullopt;
+    out.base = std::string(name);
+    return out;
+  }
+  if (open == 0 || name.back() != ']') return std::nullopt;
+  const auto digits = name.substr(open + 1, name.size() - open - 2);
+  int idx = 0;
+  auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), idx);
+  if (ec != std::errc() || p != digits.data() + digits.size() || digits.empty()) return std::nullopt;
+  out.base = std::string(name.substr(0, open));
+  out.index = idx;
+  out.indexed = true;
+  return out;
+}
+
+}  // namespace mv

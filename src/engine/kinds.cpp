@@ -1,0 +1,113 @@
+#include "engine/kinds.hpp"
+
+#include <stdexcept>
+
+#include "engine/world.hpp"
+
+namespace mv {
+
+namespace {
+EntityFields makeBuiltins() {
+  EntityFields t;
+  FieldsOf<Entity, Entity> f(t);
+  f.num("x", &Entity::x)
+      .num("y", &Entity::y)
+      .num("xscale", &Entity::xscale)
+      .num("yscale", &Entity::yscale)
+      .num("angle", &Entity::angle)
+      .num("alpha", &Entity::alpha)
+      .num("depth", &Entity::depth)
+      .num("frame", &Entity::frame)
+      .num("frame_speed", &Entity::frame_speed)
+      .num("speed", &Entity::speed)
+      .num("direction", &Entity::direction)
+      .num("gravity", &Entity::gravity)
+      .flag("visible", &Entity::visible);
+  t.add({"timer", FieldType::Integer, kTimers,
+         [](const Entity& e, int i) -> Value { return static_cast<double>(e.timerLeft(i - 1)); },
+         [](Entity& e, int i, const Value& v) {
+           if (auto n = asNumber(v)) e.setTimer(i - 1, static_cast<int>(*n));
+         }});
+  return t;
+}
+
+// "timer[0]".."timer[6]" are zero-based like the handlers they name, while
+// game arrays count from 1; shift the index before the table sees it.
+std::string timerName(std::string_view name, bool& isTimer) {
+  isTimer = false;
+  auto fn = parseFieldName(name);
+  if (!fn || fn->base != "timer" || !fn->indexed) return std::string(name);
+  isTimer = true;
+  return "timer[" + std::to_string(fn->index + 1) + "]";
+}
+}  // namespace
+
+const EntityFields& builtinFields() {
+  static const EntityFields t = makeBuiltins();
+  return t;
+}
+
+bool readField(const Entity& e, std::string_view name, Value& out) {
+  bool isTimer;
+  const std::string n = timerName(name, isTimer);
+  if (!isTimer && e.kind().fields.read(e, name, out)) return true;
+  return builtinFields().read(e, n, out);
+}
+
+bool writeField(Entity& e, std::string_view name, const Value& v) {
+  bool isTimer;
+  const std::string n = timerName(name, isTimer);
+  if (!isTimer && e.kind().fields.write(e, name, v)) return true;
+  return builtinFields().write(e, n, v);
+}
+
+KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt,
+                                std::function<std::unique_ptr<Entity>()> make) {
+  if (byName_.count(name)) throw std::logic_error("kind registered twice: " + name);
+  auto k = std::make_unique<KindInfo>();
+  k->name = name;
+  k->index = static_cast<int>(kinds_.size());
+  k->familyName = opt.family ? opt.family : "";
+  k->persistent = opt.persistent;
+  k->make = std::move(make);
+  byName_.emplace(std::move(name), k->index);
+  kinds_.push_back(std::move(k));
+  resolved_ = false;
+  return *kinds_.back();
+}
+
+KindInfo& KindRegistry::family(std::string name, const char* parent) {
+  return addInfo(std::move(name), KindOptions{parent, false}, {});
+}
+
+const KindInfo* KindRegistry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : kinds_[it->second].get();
+}
+
+void KindRegistry::resolve() {
+  for (auto& k : kinds_) {
+    k->family = nullptr;
+    if (!k->familyName.empty()) {
+      const KindInfo* f = find(k->familyName);
+      if (!f) throw std::logic_error("kind " + k->name + " names unknown family " + k->familyName);
+      k->family = f;
+    }
+  }
+  for (auto& k : kinds_) {
+    k->lineage.clear();
+    int guard = 0;
+    for (const KindInfo* p = k.get(); p; p = p->family) {
+      if (++guard > 32) throw std::logic_error("family loop at " + k->name);
+      k->lineage.push_back(p->index);
+    }
+    for (auto& c : k->contacts) {
+      const KindInfo* t = find(c.target);
+      if (!t) throw std::logic_error("kind " + k->name + " has contact with unknown kind " + c.target);
+      c.targetIndex = t->index;
+    }
+  }
+  resolved_ = true;
+}
+
+}  // namespace mv

@@ -1,0 +1,183 @@
+#pragma once
+// The world runs one frame at a time, in this order:
+//   1. timers that reach zero run their handlers (per entity in creation
+//      order; one entity's timers in ascending number);
+//   2. touch released: entities whose scaled outline holds the released
+//      point run their touch-released handler;
+//   3. every entity runs its per-frame handler;
+//   4. motion: gravity adds to the downward speed, then speed and direction
+//      move the entity; animation frames advance (end-of-animation handler);
+//      entities whose outline has wholly left the screen's area run their
+//      leaving-the-screen handler once;
+//   5. contact handlers run for every overlapping declared pair, in every
+//      frame of overlap (by the first entity's creation order, then the
+//      other's).
+// Drawing (draw()) is separate so the headless build can skip it.
+//
+// Rules that hold in every phase:
+// - An entity created during a phase takes part from the next phase on
+//   (its creation handler has already run at once, inside create()).
+// - An entity removed during a frame takes no further part in it: its
+//   remaining handlers and contacts of that frame do not run.
+// - A screen change asked for in a handler takes effect right after that
+//   handler returns: every entity except the persistent kinds ends (without
+//   removal handlers: they end with their screen, they are not destroyed by
+//   play), the camera returns to (0, 0) and the new layout is created.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/canvas.hpp"
+#include "engine/kinds.hpp"
+#include "engine/platform.hpp"
+#include "engine/random.hpp"
+#include "engine/screens.hpp"
+#include "engine/sprites.hpp"
+#include "engine/state.hpp"
+#include "engine/touch.hpp"
+
+namespace mv {
+
+struct Camera {
+  double x = 0, y = 0;
+  double angle = 0;  // degrees; the whole scene turns by it (shake)
+  double w = kScreenW, h = kScreenH;
+};
+
+class World {
+ public:
+  World(const KindRegistry& kinds, const ScreenRegistry& screens, const SpriteBank& sprites,
+        Platform platform, std::unique_ptr<StateRecord> state, std::uint64_t seed);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Changes to `screen` at once (used for the first screen and by tools).
+  void start(std::string_view screen);
+  // One frame, every phase but drawing.
+  void step(const TouchInput& input);
+  void draw(Canvas& canvas) const;
+
+  // --- entities ----------------------------------------------------------
+  // Creates an entity of `kind` at (x, y) on the current screen; its
+  // creation handler runs before this returns. Unknown kinds throw
+  // std::invalid_argument (a programming error, not a game condition).
+  Entity* create(std::string_view kind, double x, double y);
+  template <class T>
+  T* create(std::string_view kind, double x, double y) {
+    return static_cast<T*>(create(kind, x, y));
+  }
+  // Runs the removal handler and takes the entity out of play. Removing a
+  // removed entity does nothing.
+  void remove(Entity& e);
+  bool exists(Handle h) const { return get(h) != nullptr; }
+  Entity* get(Handle h) const;
+  template <class T>
+  T* get(Handle h) const {
+    return dynamic_cast<T*>(get(h));
+  }
+
+  // Live entities of a kind or family, in creation order.
+  int count(std::string_view kindOrFamily) const;
+  Entity* first(std::string_view kindOrFamily) const;
+  template <class T>
+  T* first(std::string_view kindOrFamily) const {
+    return dynamic_cast<T*>(first(kindOrFamily));
+  }
+  std::vector<Entity*> all(std::string_view kindOrFamily) const;
+  template <class T = Entity, class F>
+  void each(std::string_view kindOrFamily, F&& fn) const {
+    for (Entity* e : all(kindOrFamily))
+      if (e->alive())
+        if (T* t = dynamic_cast<T*>(e)) fn(*t);
+  }
+  // Every live entity in creation order.
+  std::vector<Entity*> everything() const;
+  // Sets a field (by name) on every live entity of a kind or family;
+  // returns how many were changed. None: does nothing.
+  int setField(std::string_view kindOrFamily, std::string_view field, const Value& v);
+  // The live entity of a kind nearest to (x, y), or null.
+  Entity* nearest(std::string_view kindOrFamily, double x, double y) const;
+  // Entities of a kind whose outline overlaps the outline of `e`.
+  bool overlaps(const Entity& a, const Entity& b) const;
+  // True when (x, y) lies inside the entity's scaled outline.
+  bool contains(const Entity& e, double x, double y) const;
+
+  // --- screens -----------------------------------------------------------
+  void gotoScreen(std::string_view screen);
+  const std::string& screen() const { return screen_; }
+  const ScreenInfo* screenInfo() const { return screenInfo_; }
+  double screenW() const;
+  double screenH() const;
+
+  // --- shared services -----------------------------------------------------
+  Camera& camera() { return camera_; }
+  const Camera& camera() const { return camera_; }
+  Rng& rng() { return rng_; }
+  const Rng& rng() const { return rng_; }
+  const Touch& touch() const { return touch_; }
+  StateRecord& state() { return *state_; }
+  const StateRecord& state() const { return *state_; }
+  const KindRegistry& kinds() const { return kinds_; }
+  const ScreenRegistry& screens() const { return screens_; }
+  const SpriteBank& sprites() const { return sprites_; }
+  Platform& platform() { return platform_; }
+  Audio& audio() { return platform_.audio; }
+  Storage& storage() { return platform_.storage; }
+  Device& device() { return platform_.device; }
+  Ads& ads() { return platform_.ads; }
+  GameService& games() { return platform_.games; }
+  System& system() { return platform_.system; }
+  // Frames run since start; during a frame, the number of that frame.
+  std::int64_t frame() const { return frame_; }
+  // Live entity count (for tools and leak checks).
+  int liveCount() const;
+
+ private:
+  friend class Entity;
+  const KindInfo& kindOf(std::string_view name) const;
+  void afterHandler();
+  void changeScreen(std::string_view name);
+  void runTimers();
+  void runTouch();
+  void runSteps();
+  void runMotion();
+  void runContacts();
+  void compact();
+  const std::vector<Vec2>& shapeOf(const Entity& e) const;
+
+  const KindRegistry& kinds_;
+  const ScreenRegistry& screens_;
+  const SpriteBank& sprites_;
+  Platform platform_;
+  std::unique_ptr<StateRecord> state_;
+  Rng rng_;
+  Camera camera_;
+  Touch touch_;
+  std::string screen_;
+  const ScreenInfo* screenInfo_ = nullptr;
+  std::string pendingScreen_;
+  bool screenPending_ = false;
+  std::int64_t frame_ = 0;
+  EntityId nextId_ = 1;
+
+  std::vector<std::unique_ptr<Entity>> ents_;  // creation order, dead ones until compaction
+  std::unordered_map<EntityId, Entity*> byId_;
+  std::vector<std::vector<Entity*>> byKind_;  // per kind index, incl. families
+  bool dirty_ = false;
+
+  // Contact phase scratch (placed shapes cached per frame).
+  struct Placed {
+    std::vector<Vec2> poly;
+    Box box;
+    std::int64_t stamp = -1;
+  };
+  mutable std::unordered_map<EntityId, Placed> shapes_;
+  struct Grid;
+  std::unique_ptr<Grid> grid_;
+};
+
+}  // namespace mv

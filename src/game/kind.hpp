@@ -1,0 +1,19 @@
+#pragma once
+// The base of every game kind: an engine entity that can reach the game
+// state and the few services kinds use all the time.
+#include "engine/helpers.hpp"
+#include "engine/world.hpp"
+#include "game/state.hpp"
+
+namespace mv {
+
+class Kind : public Entity {
+ public:
+  GameState& gs() const { return static_cast<GameState&>(world().state()); }
+  void sound(const char* name, int priority) const { world().audio().play(name, priority); }
+  bool paused() const { return gs().paused != 0; }
+  Rng& rng() const { return world().rng(); }
+};
+
+// A kind's creation function for registries: reg.add<T>("name").
+}  // namespace mv

@@ -1,0 +1,1 @@
+// SDL platform (filled in next)
