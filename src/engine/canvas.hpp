@@ -29,7 +29,7 @@ class Canvas {
                     Align align = Align::Center) = 0;
 };
 
-class NullCanvas final : public Canvas {
+class NullCanvas : public Canvas {
  public:
   void sprite(const SpriteInfo&, int, double, double, double, double, double, Color, double) override {}
   void rect(double, double, double, double, Color, double) override {}

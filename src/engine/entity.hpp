@@ -7,6 +7,8 @@
 
 #include "engine/canvas.hpp"
 #include "engine/fields.hpp"
+#include "engine/geometry.hpp"
+#include <vector>
 
 namespace mv {
 
@@ -81,6 +83,10 @@ class Entity {
   std::int64_t timerAt_[kTimers] = {-1, -1, -1, -1, -1, -1, -1};
   double motionFromX_ = 0, motionFromY_ = 0;  // position before this frame's motion step
   bool movedByMotion_ = false;
+  // Contact-phase shape, placed once per frame.
+  std::vector<Vec2> shape_;
+  Box box_;
+  std::int64_t shapeStamp_ = -1;
 };
 
 }  // namespace mv

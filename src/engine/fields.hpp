@@ -148,8 +148,9 @@ class FieldsOf {
             }});
     return *this;
   }
-  template <std::size_t N>
-  FieldsOf& nums(const char* name, std::array<double, N> T::*m) {
+  template <class B, std::size_t N>
+  FieldsOf& nums(const char* name, std::array<double, N> B::*member) {
+    std::array<double, N> T::*m = member;  // a base class's array converts
     t_.add({name, FieldType::Number, static_cast<int>(N) - 1,
             [m](const Obj& o, int i) -> Value { return (self(o).*m)[i]; },
             [m](Obj& o, int i, const Value& v) { if (auto n = asNumber(v)) (self(o).*m)[i] = *n; }});

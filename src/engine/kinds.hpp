@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/entity.hpp"
@@ -73,7 +74,9 @@ class KindRegistry {
  public:
   template <class T>
   KindInfo& add(std::string name, KindOptions opt = {}, std::function<std::unique_ptr<Entity>()> make = {}) {
-    if (!make) make = [] { return std::make_unique<T>(); };
+    if constexpr (std::is_default_constructible_v<T>) {
+      if (!make) make = [] { return std::make_unique<T>(); };
+    }
     KindInfo& k = addInfo(std::move(name), opt, std::move(make));
     if constexpr (requires(FieldsOf<T, Entity>& f) { T::describe(f); }) {
       FieldsOf<T, Entity> f(k.fields);

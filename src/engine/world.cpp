@@ -6,32 +6,15 @@
 
 namespace mv {
 
-// Broad phase: a uniform grid rebuilt each contact phase, so the cost of
-// the overlap tests grows with the entity count, not its square.
-struct World::Grid {
-  static constexpr double kCell = 128;
-  std::unordered_map<std::int64_t, std::vector<Entity*>> cells;
-  static std::int64_t key(int cx, int cy) {
-    return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
-  }
-  template <class F>
-  static void cover(const Box& b, F&& f) {
-    const int cx0 = static_cast<int>(std::floor(b.x0 / kCell)), cx1 = static_cast<int>(std::floor(b.x1 / kCell));
-    const int cy0 = static_cast<int>(std::floor(b.y0 / kCell)), cy1 = static_cast<int>(std::floor(b.y1 / kCell));
-    // A shape far larger than the grid (a full-screen panel) is rare; cap the
-    // walk so a stray huge scale cannot stall a frame.
-    if (static_cast<std::int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 4096) return;
-    for (int cx = cx0; cx <= cx1; ++cx)
-      for (int cy = cy0; cy <= cy1; ++cy) f(key(cx, cy));
-  }
-};
-
 World::World(const KindRegistry& kinds, const ScreenRegistry& screens, const SpriteBank& sprites,
              Platform platform, std::unique_ptr<StateRecord> state, std::uint64_t seed)
     : kinds_(kinds), screens_(screens), sprites_(sprites), platform_(platform), state_(std::move(state)),
-      rng_(seed), grid_(std::make_unique<Grid>()) {
+      rng_(seed) {
   if (!kinds_.resolved()) throw std::logic_error("kind registry not resolved");
   byKind_.resize(kinds_.size());
+  contactTarget_.assign(kinds_.size(), 0);
+  for (int k = 0; k < kinds_.size(); ++k)
+    for (const auto& c : kinds_.at(k).contacts) contactTarget_[c.targetIndex] = 1;
 }
 
 World::~World() = default;
@@ -154,19 +137,26 @@ bool World::contains(const Entity& e, double x, double y) const {
 // The shape used in the contact phase: the outline where the entity is now,
 // widened to cover its whole motion step of this frame, so a bullet moving
 // 57 pixels a frame cannot pass through a head between two frames.
-const std::vector<Vec2>& World::shapeOf(const Entity& e) const {
-  Placed& p = shapes_[e.id_];
-  if (p.stamp == frame_) return p.poly;
-  p.stamp = frame_;
-  p.poly = placed(e);
-  if (e.movedByMotion_ && !p.poly.empty()) {
-    const double dx = e.motionFromX_ - e.x, dy = e.motionFromY_ - e.y;
-    std::vector<Vec2> pts = p.poly;
-    for (const Vec2& v : p.poly) pts.push_back({v.x + dx, v.y + dy});
-    p.poly = convexHull(std::move(pts));
+const std::vector<Vec2>& World::shapeOf(Entity& e) {
+  if (e.shapeStamp_ == frame_) return e.shape_;
+  e.shapeStamp_ = frame_;
+  e.shape_.clear();
+  if (e.sprite) {
+    const Outline& o = e.sprite->outline;
+    const double c = dcos(e.angle), sn = dsin(e.angle);
+    for (const Vec2& p : o.points) {
+      const double sx = p.x * e.xscale, sy = p.y * e.yscale;
+      e.shape_.push_back({e.x + sx * c + sy * sn, e.y - sx * sn + sy * c});
+    }
   }
-  p.box = p.poly.empty() ? Box{} : bounds(p.poly);
-  return p.poly;
+  if (e.movedByMotion_ && !e.shape_.empty()) {
+    const double dx = e.motionFromX_ - e.x, dy = e.motionFromY_ - e.y;
+    const std::size_t n = e.shape_.size();
+    for (std::size_t i = 0; i < n; ++i) e.shape_.push_back({e.shape_[i].x + dx, e.shape_[i].y + dy});
+    e.shape_ = convexHull(std::move(e.shape_));
+  }
+  e.box_ = e.shape_.empty() ? Box{} : bounds(e.shape_);
+  return e.shape_;
 }
 
 void World::gotoScreen(std::string_view screen) {
@@ -294,59 +284,52 @@ void World::runMotion() {
   }
 }
 
+// Broad phase: sort and sweep along x, so the cost of the overlap tests
+// grows with the entity count and the pairs that really are close, not with
+// the square of the count. Pairs are then run in the documented order.
 void World::runContacts() {
-  // Which kinds are a contact target at all: only those go into the grid.
-  std::vector<char> target(kinds_.size(), 0);
-  bool any = false;
-  for (int k = 0; k < kinds_.size(); ++k)
-    for (const auto& c : kinds_.at(k).contacts) {
-      target[c.targetIndex] = 1;
-      any = true;
-    }
-  if (!any) return;
-  grid_->cells.clear();
+  candidates_.clear();
+  pairs_.clear();
   const std::size_t n = ents_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Entity* e = ents_[i].get();
     if (!e->alive_ || !e->sprite) continue;
-    bool isTarget = false;
-    for (int idx : e->kind_->lineage) isTarget |= target[idx] != 0;
-    if (!isTarget) continue;
-    if (shapeOf(*e).empty()) continue;
-    Grid::cover(shapes_[e->id_].box, [&](std::int64_t key) { grid_->cells[key].push_back(e); });
+    bool involved = !e->kind_->contacts.empty();
+    for (int idx : e->kind_->lineage) involved |= contactTarget_[idx] != 0;
+    if (!involved || shapeOf(*e).empty()) continue;
+    candidates_.push_back({e, e->box_.x0, e->box_.x1, e->box_.y0, e->box_.y1});
   }
-  std::vector<Entity*> found;
-  std::vector<EntityId> seen;
-  for (std::size_t i = 0; i < n; ++i) {
-    Entity* a = ents_[i].get();
-    if (!a->alive_ || a->kind_->contacts.empty() || !a->sprite) continue;
-    const auto& polyA = shapeOf(*a);
-    if (polyA.empty()) continue;
-    const Box boxA = shapes_[a->id_].box;
-    for (const ContactDecl& c : a->kind_->contacts) {
-      if (!a->alive_) break;
-      found.clear();
-      seen.clear();
-      Grid::cover(boxA, [&](std::int64_t key) {
-        auto it = grid_->cells.find(key);
-        if (it == grid_->cells.end()) return;
-        for (Entity* b : it->second) {
-          if (b == a || !b->alive_ || !b->kind_->isA(c.targetIndex)) continue;
-          if (std::find(seen.begin(), seen.end(), b->id_) != seen.end()) continue;
-          seen.push_back(b->id_);
-          const Placed& pb = shapes_[b->id_];
-          if (!pb.box.overlaps(boxA) || !polygonsOverlap(polyA, pb.poly)) continue;
-          found.push_back(b);
-        }
-      });
-      std::sort(found.begin(), found.end(), [](Entity* p, Entity* q) { return p->id_ < q->id_; });
-      for (Entity* b : found) {
-        if (!a->alive_) break;
-        if (!b->alive_) continue;
-        c.fn(*a, *b);
-        afterHandler();
-      }
+  if (candidates_.empty()) return;
+  std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& p, const Candidate& q) {
+    return p.x0 < q.x0 || (p.x0 == q.x0 && p.e->id_ < q.e->id_);
+  });
+  auto consider = [&](Entity* a, Entity* b) {
+    const auto& decls = a->kind_->contacts;
+    for (int d = 0; d < static_cast<int>(decls.size()); ++d)
+      if (b->kind_->isA(decls[d].targetIndex)) pairs_.push_back({a->id_, d, b->id_, a, b});
+  };
+  const std::size_t m = candidates_.size();
+  for (std::size_t i = 0; i < m; ++i) {
+    const Candidate& ci = candidates_[i];
+    for (std::size_t j = i + 1; j < m && candidates_[j].x0 <= ci.x1; ++j) {
+      const Candidate& cj = candidates_[j];
+      if (cj.y0 > ci.y1 || ci.y0 > cj.y1) continue;
+      const bool ij = !ci.e->kind_->contacts.empty(), ji = !cj.e->kind_->contacts.empty();
+      if (!ij && !ji) continue;
+      if (!polygonsOverlap(ci.e->shape_, cj.e->shape_)) continue;
+      if (ij) consider(ci.e, cj.e);
+      if (ji) consider(cj.e, ci.e);
     }
+  }
+  std::sort(pairs_.begin(), pairs_.end(), [](const Pair& p, const Pair& q) {
+    if (p.a != q.a) return p.a < q.a;
+    if (p.decl != q.decl) return p.decl < q.decl;
+    return p.b < q.b;
+  });
+  for (const Pair& p : pairs_) {
+    if (!p.ea->alive_ || !p.eb->alive_) continue;
+    p.ea->kind_->contacts[p.decl].fn(*p.ea, *p.eb);
+    afterHandler();
   }
 }
 
@@ -355,8 +338,6 @@ void World::compact() {
   dirty_ = false;
   for (auto& list : byKind_)
     list.erase(std::remove_if(list.begin(), list.end(), [](Entity* e) { return !e->alive_; }), list.end());
-  for (const auto& e : ents_)
-    if (!e->alive_) shapes_.erase(e->id_);
   ents_.erase(std::remove_if(ents_.begin(), ents_.end(), [](const std::unique_ptr<Entity>& e) { return !e->alive_; }),
               ents_.end());
 }

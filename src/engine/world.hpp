@@ -88,11 +88,19 @@ class World {
     return dynamic_cast<T*>(first(kindOrFamily));
   }
   std::vector<Entity*> all(std::string_view kindOrFamily) const;
+  // Calls fn for each live entity of a kind or family in creation order.
+  // Entities that fn creates are not visited; ones it removes are skipped.
   template <class T = Entity, class F>
   void each(std::string_view kindOrFamily, F&& fn) const {
-    for (Entity* e : all(kindOrFamily))
-      if (e->alive())
-        if (T* t = dynamic_cast<T*>(e)) fn(*t);
+    const KindInfo* k = kinds_.find(kindOrFamily);
+    if (!k) return;
+    const auto& list = byKind_[k->index];
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Entity* e = list[i];
+      if (!e->alive()) continue;
+      if (T* t = dynamic_cast<T*>(e)) fn(*t);
+    }
   }
   // Every live entity in creation order.
   std::vector<Entity*> everything() const;
@@ -147,7 +155,7 @@ class World {
   void runMotion();
   void runContacts();
   void compact();
-  const std::vector<Vec2>& shapeOf(const Entity& e) const;
+  const std::vector<Vec2>& shapeOf(Entity& e);
 
   const KindRegistry& kinds_;
   const ScreenRegistry& screens_;
@@ -169,15 +177,21 @@ class World {
   std::vector<std::vector<Entity*>> byKind_;  // per kind index, incl. families
   bool dirty_ = false;
 
-  // Contact phase scratch (placed shapes cached per frame).
-  struct Placed {
-    std::vector<Vec2> poly;
-    Box box;
-    std::int64_t stamp = -1;
+  // Contact phase scratch, kept between frames to avoid allocations.
+  struct Candidate {
+    Entity* e;
+    double x0, x1, y0, y1;
   };
-  mutable std::unordered_map<EntityId, Placed> shapes_;
-  struct Grid;
-  std::unique_ptr<Grid> grid_;
+  struct Pair {
+    EntityId a;
+    int decl;
+    EntityId b;
+    Entity* ea;
+    Entity* eb;
+  };
+  std::vector<Candidate> candidates_;
+  std::vector<Pair> pairs_;
+  std::vector<char> contactTarget_;  // per kind: some kind has contacts with it
 };
 
 }  // namespace mv

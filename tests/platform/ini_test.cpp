@@ -1,0 +1,117 @@
+// INI storage: exact round trips, atomic replacement, and bad files that
+// must never crash the game or poison good keys.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/common/ini.hpp"
+#include "support/harness.hpp"
+
+namespace mv::test {
+namespace {
+
+TEST(Ini, NumbersRoundTripExactlyInShortestForm) {
+  TempDir d;
+  FileStorage s(d.path());
+  const double values[] = {152.0875, 100, 0, -3.5, 1234567, 0.1 + 0.2, 115.00000000000001, 1e21};
+  for (double v : values) {
+    ASSERT_TRUE(s.write("init.ini", "Main", "max_hp", v));
+    EXPECT_EQ(s.read("init.ini", "Main", "max_hp", -1), v);
+  }
+  s.write("init.ini", "Main", "max_hp", 152.0875);
+  EXPECT_NE(d.read("init.ini").find("max_hp=152.0875\n"), std::string::npos);
+  s.write("init.ini", "Main", "x", 1234567);
+  EXPECT_NE(d.read("init.ini").find("x=1234567\n"), std::string::npos);
+}
+
+TEST(Ini, WritesKeepOtherKeysAndSectionsInOrder) {
+  TempDir d;
+  d.write("goals.ini", "[Other]\nkeep=1\n[Goals]\na=1\nb=2\n");
+  FileStorage s(d.path());
+  ASSERT_TRUE(s.write("goals.ini", "Goals", {{"b", 5}, {"c", 6}}));
+  EXPECT_EQ(d.read("goals.ini"), "[Other]\nkeep=1\n[Goals]\na=1\nb=5\nc=6\n");
+}
+
+TEST(Ini, MissingFileAndKeyReadAsDefault) {
+  TempDir d;
+  FileStorage s(d.path());
+  EXPECT_FALSE(s.exists("init.ini"));
+  EXPECT_EQ(s.read("init.ini", "Main", "stars", 7), 7);
+  s.write("init.ini", "Main", "stars", 1);
+  EXPECT_TRUE(s.exists("init.ini"));
+  EXPECT_EQ(s.read("init.ini", "Main", "rank", 1), 1);
+  EXPECT_EQ(s.read("init.ini", "Other", "stars", 9), 9);
+}
+
+TEST(Ini, BadFilesReadAsWellAsTheyCan) {
+  struct Case {
+    const char* name;
+    std::string content;
+    double expectA;  // value read for key a (default 42)
+    double expectB;  // value read for key b (default 43)
+  };
+  const std::string junk("\x7f" "ELF\x00\x01\x02[Main]\na=5\n\xff\xfe", 20);
+  const Case cases[] = {
+      {"empty", "", 42, 43},
+      {"binary junk", junk, 42, 43},
+      {"no section", "a=1\nb=2\n", 42, 43},
+      {"nan", "[Main]\na=nan\nb=2\n", 42, 2},
+      {"overflow", "[Main]\na=1e999\nb=-inf\n", 42, 43},
+      {"duplicate keys: first wins", "[Main]\na=1\na=2\nb=3\n", 1, 3},
+      {"garbage lines skipped", "[Main]\n???\na=\nb 3\n=4\na=12abc\nb=7\n", 42, 7},
+      {"spaces, quotes and CRLF", "[Main]\r\n a = 5 \r\nb=\"6\"\r\n", 5, 6},
+      {"a 1 MB line", "[Main]\nx=" + std::string(1 << 20, '9') + "\na=1\nb=2\n", 1, 2},
+      {"unterminated section", "[Main\na=1\n", 42, 43},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    d.write("init.ini", c.content);
+    FileStorage s(d.path());
+    EXPECT_EQ(s.read("init.ini", "Main", "a", 42), c.expectA) << c.name;
+    EXPECT_EQ(s.read("init.ini", "Main", "b", 43), c.expectB) << c.name;
+    // A write over a bad file still works and keeps what could be read.
+    ASSERT_TRUE(s.write("init.ini", "Main", "c", 1)) << c.name;
+    EXPECT_EQ(s.read("init.ini", "Main", "c", 0), 1) << c.name;
+    EXPECT_EQ(s.read("init.ini", "Main", "b", 43), c.expectB) << c.name;
+  }
+}
+
+TEST(Ini, WriteIsAtomicAndAFailedWriteLeavesTheOldFile) {
+  TempDir d;
+  FileStorage s(d.path());
+  ASSERT_TRUE(s.write("init.ini", "Main", "stars", 10));
+  const std::string before = d.read("init.ini");
+  // A leftover temporary file from a crash mid-write does not disturb reads
+  // or the next write.
+  d.write("init.ini.tmp", "[Main]\nstars=999");
+  EXPECT_EQ(s.read("init.ini", "Main", "stars", 0), 10);
+  ASSERT_TRUE(s.write("init.ini", "Main", "stars", 11));
+  EXPECT_FALSE(std::filesystem::exists(d.file("init.ini.tmp")));
+  // Make the folder read-only: the write fails, says so, and the file is intact.
+  if (::geteuid() != 0) {
+    ::chmod(d.path().c_str(), 0500);
+    EXPECT_FALSE(s.write("init.ini", "Main", "stars", 12));
+    ::chmod(d.path().c_str(), 0700);
+    EXPECT_EQ(s.read("init.ini", "Main", "stars", 0), 11);
+  }
+  // A folder that does not exist cannot be written to (root bypasses modes).
+  FileStorage missing(d.path() + "/nope");
+  EXPECT_FALSE(missing.write("init.ini", "Main", "stars", 1));
+  EXPECT_NE(before, d.read("init.ini"));
+}
+
+TEST(Ini, FileNamesCannotLeaveTheFolder) {
+  TempDir d;
+  FileStorage s(d.path() + "/inner");
+  std::filesystem::create_directories(d.path() + "/inner");
+  for (const char* bad : {"../init.ini", "/etc/passwd", "..", "", "a/b.ini"}) {
+    EXPECT_FALSE(s.write(bad, "Main", "k", 1)) << bad;
+    EXPECT_FALSE(s.exists(bad)) << bad;
+  }
+  EXPECT_FALSE(std::filesystem::exists(d.path() + "/init.ini"));
+}
+
+}  // namespace
+}  // namespace mv::test
