@@ -15,6 +15,12 @@ World::World(const KindRegistry& kinds, const ScreenRegistry& screens, const Spr
   contactTarget_.assign(kinds_.size(), 0);
   for (int k = 0; k < kinds_.size(); ++k)
     for (const auto& c : kinds_.at(k).contacts) contactTarget_[c.targetIndex] = 1;
+  const std::size_t nk = static_cast<std::size_t>(kinds_.size());
+  canContact_.assign(nk * nk, 0);
+  for (std::size_t a = 0; a < nk; ++a)
+    for (const auto& c : kinds_.at(static_cast<int>(a)).contacts)
+      for (std::size_t b = 0; b < nk; ++b)
+        if (kinds_.at(static_cast<int>(b)).isA(c.targetIndex)) canContact_[a * nk + b] = 1;
 }
 
 World::~World() = default;
@@ -270,9 +276,20 @@ void World::runMotion() {
     }
     // Leaving the screen's area: once, when the outline (or the point, for
     // entities without a picture) is wholly outside it.
-    Box b;
-    if (e->sprite && !e->sprite->outline.points.empty()) b = bounds(placed(*e));
-    else b = Box{e->x, e->y, e->x, e->y};
+    Box b{e->x, e->y, e->x, e->y};
+    if (e->sprite && !e->sprite->outline.points.empty()) {
+      // Bounds of the placed outline without building it.
+      const double c = dcos(e->angle), sn = dsin(e->angle);
+      b = Box{1e300, 1e300, -1e300, -1e300};
+      for (const Vec2& p : e->sprite->outline.points) {
+        const double sx = p.x * e->xscale, sy = p.y * e->yscale;
+        const double px = e->x + sx * c + sy * sn, py = e->y - sx * sn + sy * c;
+        b.x0 = std::min(b.x0, px);
+        b.x1 = std::max(b.x1, px);
+        b.y0 = std::min(b.y0, py);
+        b.y1 = std::max(b.y1, py);
+      }
+    }
     const bool outside = b.x1 < 0 || b.y1 < 0 || b.x0 > screenW() || b.y0 > screenH();
     if (outside && !e->outside_) {
       e->outside_ = true;
@@ -314,7 +331,7 @@ void World::runContacts() {
     for (std::size_t j = i + 1; j < m && candidates_[j].x0 <= ci.x1; ++j) {
       const Candidate& cj = candidates_[j];
       if (cj.y0 > ci.y1 || ci.y0 > cj.y1) continue;
-      const bool ij = !ci.e->kind_->contacts.empty(), ji = !cj.e->kind_->contacts.empty();
+      const bool ij = canContact(*ci.e, *cj.e), ji = canContact(*cj.e, *ci.e);
       if (!ij && !ji) continue;
       if (!polygonsOverlap(ci.e->shape_, cj.e->shape_)) continue;
       if (ij) consider(ci.e, cj.e);

@@ -192,6 +192,10 @@ class World {
   std::vector<Candidate> candidates_;
   std::vector<Pair> pairs_;
   std::vector<char> contactTarget_;  // per kind: some kind has contacts with it
+  std::vector<char> canContact_;     // kinds x kinds: a has a contact with b's kind or family
+  bool canContact(const Entity& a, const Entity& b) const {
+    return canContact_[static_cast<std::size_t>(a.kind_->index) * kinds_.size() + b.kind_->index] != 0;
+  }
 };
 
 }  // namespace mv
