@@ -1,0 +1,49 @@
+# Sound effects and music, synthesised at build time by our own host tool
+# from the parameters in audio.json.
+find_package(nlohmann_json 3 REQUIRED)
+
+set(MAVROK_SYNTH_DIR ${CMAKE_CURRENT_LIST_DIR}/../tools/synth)
+cmake_path(NORMAL_PATH MAVROK_SYNTH_DIR)
+set(MAVROK_SYNTH_LIB_SOURCES
+  ${MAVROK_SYNTH_DIR}/dmath.cpp
+  ${MAVROK_SYNTH_DIR}/dsp.cpp
+  ${MAVROK_SYNTH_DIR}/layer.cpp
+  ${MAVROK_SYNTH_DIR}/level.cpp
+  ${MAVROK_SYNTH_DIR}/sound.cpp
+  ${MAVROK_SYNTH_DIR}/music.cpp)
+
+add_library(mavrok_synth STATIC ${MAVROK_SYNTH_LIB_SOURCES})
+target_include_directories(mavrok_synth PUBLIC ${MAVROK_SYNTH_DIR})
+target_compile_features(mavrok_synth PUBLIC cxx_std_20)
+# Always optimised (rendering takes seconds otherwise) and never fused
+# multiply-adds, so every build renders the same samples.
+target_compile_options(mavrok_synth PRIVATE -Wall -Wextra -O2 -ffp-contract=off)
+target_link_libraries(mavrok_synth PUBLIC nlohmann_json::nlohmann_json)
+
+add_executable(mavrok-synth ${MAVROK_SYNTH_DIR}/main.cpp)
+target_compile_options(mavrok-synth PRIVATE -Wall -Wextra)
+find_package(Threads REQUIRED)
+target_link_libraries(mavrok-synth PRIVATE mavrok_synth Threads::Threads)
+
+set(MAVROK_AUDIO_JSON ${CMAKE_CURRENT_LIST_DIR}/audio.json)
+set(MAVROK_AUDIO_STAMP ${MAVROK_ASSET_OUT}/audio.stamp)
+add_custom_command(
+  OUTPUT ${MAVROK_AUDIO_STAMP}
+  COMMAND mavrok-synth ${MAVROK_AUDIO_JSON} ${MAVROK_ASSET_OUT} --stamp ${MAVROK_AUDIO_STAMP}
+  DEPENDS mavrok-synth ${MAVROK_AUDIO_JSON}
+  COMMENT "Synthesising sounds and music"
+  VERBATIM)
+add_custom_target(mavrok_audio DEPENDS ${MAVROK_AUDIO_STAMP})
+
+# Test of the synthesiser; the main test run picks it up through ctest.
+if(NOT TARGET GTest::gtest_main)
+  find_package(GTest QUIET)
+endif()
+if(TARGET GTest::gtest_main OR GTest_FOUND)
+  include(GoogleTest)
+  add_executable(test_synth ${CMAKE_CURRENT_LIST_DIR}/../tests/tools/test_synth.cpp)
+  target_compile_options(test_synth PRIVATE -Wall -Wextra)
+  target_link_libraries(test_synth PRIVATE mavrok_synth GTest::gtest_main Threads::Threads)
+  target_compile_definitions(test_synth PRIVATE MAVROK_AUDIO_JSON="${MAVROK_AUDIO_JSON}")
+  gtest_discover_tests(test_synth)
+endif()
