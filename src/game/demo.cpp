@@ -59,7 +59,7 @@ void registerDemo(KindRegistry& k, ScreenRegistry& s) {
   k.add<DemoText>("demo_text");
   s.add({"Demo", kScreenW, kScreenH, [](World& w) {
            w.create("demo_text", 0, 0)->depth = -10;
-           const char* pictures[] = {"star", "zombie_head_1", "mine", "player_main"};
+           const char* pictures[] = {"star", "zombie_head", "mine", "player_main"};
            for (int i = 0; i < 4; ++i) {
              Entity* e = w.create("demo_spinner", 200 + i * 180, 360);
              e->setSprite(pictures[i]);

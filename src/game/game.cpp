@@ -4,7 +4,7 @@
 
 namespace mv {
 
-const char* const kFirstScreen = "Demo";
+const char* const kFirstScreen = "Logo";
 
 void registerGame(KindRegistry& kinds, ScreenRegistry& screens) {
   registerDemo(kinds, screens);
@@ -25,6 +25,7 @@ void registerGame(KindRegistry& kinds, ScreenRegistry& screens) {
   registerRewards(kinds, screens);
   registerChains(kinds, screens);
   registerMenuButtons(kinds, screens);
+  registerLateProjectiles(kinds, screens);  // keep last
   kinds.resolve();
 }
 
@@ -34,7 +35,10 @@ Game::Game(Platform platform, std::uint64_t seed, const std::string& spriteManif
   world_ = std::make_unique<World>(kinds_, screens_, sprites_, platform, std::make_unique<GameState>(), seed);
 }
 
-void Game::start(const std::string& screen) { world_->start(screen); }
+void Game::start(const std::string& screen) {
+  startSession(*world_);
+  world_->start(screen);
+}
 
 void Game::appBackgrounded() { onAppBackground(*world_); }
 

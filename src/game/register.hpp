@@ -26,6 +26,11 @@ void registerMines(KindRegistry& k, ScreenRegistry& s);
 void registerRewards(KindRegistry& k, ScreenRegistry& s);
 void registerChains(KindRegistry& k, ScreenRegistry& s);
 void registerMenuButtons(KindRegistry& k, ScreenRegistry& s);
+// Last: the rocket and its smoke name targets of other parts in their contacts.
+void registerLateProjectiles(KindRegistry& k, ScreenRegistry& s);
+
+// Process start, before the first screen's layout: the session controller.
+void startSession(World& w);
 
 // The run's answer to the app leaving the foreground (pause when it can).
 void onAppBackground(World& w);

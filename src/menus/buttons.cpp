@@ -1,7 +1,248 @@
+// Menu buttons, the store title, the drifting background shapes and the
+// plain backdrop of the menu screens.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/sprites.hpp"
 #include "game/register.hpp"
+#include "menus/button.hpp"
+#include "session/flow.hpp"
 
 namespace mv {
 
-void registerMenuButtons(KindRegistry& /*k*/, ScreenRegistry& /*s*/) {}
+// --- shared button behaviour ----------------------------------------------
+
+void MenuButton::onCreate() {
+  valx = x;
+  valy = y;
+  xscale = yscale = 0;
+  size = 1.5;
+  depth = gs().hud_depth;
+  setTimer(0, rng().irange(10, 25));
+}
+
+void MenuButton::onTimer(int n) {
+  if (n == 0) grow = 1;
+}
+
+void MenuButton::popAndPulse() {
+  switch (popStep(xscale, grow, size, 1, 0.24, 0.12)) {
+    case PopEvent::Peaked: size = 1; break;
+    case PopEvent::Settled: grow = 1; size = 1.1; break;
+    case PopEvent::None: break;
+  }
+  yscale = xscale;
+}
+
+void MenuButton::anchor() {
+  x = world().camera().x + valx;
+  y = world().camera().y + valy;
+}
+
+void MenuButton::onStep() {
+  popAndPulse();
+  anchor();
+}
+
+void MenuButton::onTouchReleased() {
+  if (!allowed()) return;
+  sound("snd_menu", 13);
+  act();
+}
+
+void MenuButton::onDraw(Canvas& c) {
+  // Drawn where the camera is now, so a scroll later in the frame cannot
+  // leave the button a frame behind.
+  if (!visible || !sprite) return;
+  const int f = static_cast<int>(std::floor(frame)) % sprite->frames;
+  c.sprite(*sprite, f, world().camera().x + valx, world().camera().y + valy, xscale, yscale, angle, tint, alpha);
+}
+
+namespace {
+
+// --- the buttons ------------------------------------------------------------
+
+class PlayButton : public MenuButton {
+ public:
+  void onCreate() override {
+    MenuButton::onCreate();
+    world().storage().write("init.ini", "Main", "total_time", gs().total_time);
+  }
+
+ protected:
+  bool allowed() override { return clickable(); }
+  void act() override {
+    musicTo(world(), "music_run");
+    runReset(gs());
+    refillAmmunition(gs());
+    world().gotoScreen("Loading");
+  }
+};
+
+// A button that leads to one screen, with or without the clickable guard.
+template <bool Guarded>
+class GoButton : public MenuButton {
+ public:
+  explicit GoButton(const char* to = "Main_Room") : to_(to) {}
+
+ protected:
+  bool allowed() override { return !Guarded || this->clickable(); }
+  void act() override { world().gotoScreen(to_); }
+
+ private:
+  const char* to_;
+};
+
+// The weapons button checks for an open message by its dark overlay.
+class WeaponsButton : public MenuButton {
+ protected:
+  bool allowed() override { return world().count("dark") == 0; }
+  void act() override { world().gotoScreen("Weapons"); }
+};
+
+class CloseButton : public MenuButton {
+ public:
+  int click = 1;
+  static void describe(FieldsOf<CloseButton, Entity>& f) {
+    MenuButton::describe(f);
+    f.integer("click", &CloseButton::click);
+  }
+
+ protected:
+  bool allowed() override { return clickable() && click == 1; }
+  void act() override {
+    if (!world().kinds().find("sure_msg")) {
+      // No confirmation to ask with: the player asked to quit, so quit
+      // rather than leave a menu that no longer answers.
+      world().system().quit();
+      return;
+    }
+    click = 0;
+    createIfKnown(world(), "dark", 0, 0);
+    world().create("sure_msg", -1400, world().screenH() / 2);
+    gs().clickable = 0;
+  }
+};
+
+// --- store title ------------------------------------------------------------
+
+class StoreTitle : public Kind {
+ public:
+  int move = 1, start = 0;
+  double gohere = 480, valx = 480, valy = 0;
+  static void describe(FieldsOf<StoreTitle, Entity>& f) {
+    f.integer("move", &StoreTitle::move).integer("start", &StoreTitle::start)
+        .num("gohere", &StoreTitle::gohere).num("valx", &StoreTitle::valx).num("valy", &StoreTitle::valy);
+  }
+  void onCreate() override {
+    valy = y;
+    x = -1500;
+    move = 1;
+    start = 0;
+    depth = gs().hud_depth;
+  }
+  void onStep() override {
+    if (move == 1 && easeTo(x, gohere, 0.1)) {
+      move = 2;
+      start = 1;
+      // Scrolling starts only once the title has arrived.
+      createIfKnown(world(), "ScrollCtrl", 0, 0);
+    }
+    if (start == 1) {
+      x = world().camera().x + valx;
+      y = world().camera().y + valy;
+    }
+    frame = world().count("M60_buy") > 0 ? 1 : 0;
+  }
+  void onDraw(Canvas& c) override {
+    if (start != 1) return drawSelf(c);
+    if (!visible || !sprite) return;
+    c.sprite(*sprite, static_cast<int>(frame) % sprite->frames, world().camera().x + valx,
+             world().camera().y + valy, xscale, yscale, angle, tint, alpha);
+  }
+};
+
+// --- background -------------------------------------------------------------
+
+class Shape : public Kind {
+ public:
+  explicit Shape(double alphaLo = 0.2, double alphaHi = 0.3) : alphaLo_(alphaLo), alphaHi_(alphaHi) {}
+  int spin = 0, grow = 0;
+  double size = 1.3;
+  static void describe(FieldsOf<Shape, Entity>& f) {
+    f.integer("spin", &Shape::spin).integer("grow", &Shape::grow).num("size", &Shape::size);
+  }
+  void onCreate() override {
+    x = rng().irange(10, 950);
+    y = rng().irange(10, 630);
+    frame = rng().irange(0, 10);
+    alpha = rng().real(alphaLo_, alphaHi_);
+    direction = rng().real(0, 360);
+    speed = rng().real(0.5, 1);
+    spin = rng().irange(-1, 1);
+    grow = rng().irange(0, 1);
+    depth = 100;
+  }
+  void onStep() override {
+    angle += spin;
+    depth = 100;
+    if (grow == 1) {
+      // Swell to 1.3 slowly, fall back to 1 quickly, again and again.
+      if (size > 1) {
+        if (easeTo(xscale, size, 0.04)) size = 1;
+      } else if (easeTo(xscale, size, 0.1)) {
+        size = 1.3;
+      }
+    }
+    // Wrap around once wholly off the screen's area.
+    const double m = sprite ? std::max(sprite->w, sprite->h) : 0;
+    const double w = world().screenW(), h = world().screenH();
+    if (x < -m) x += w + 2 * m;
+    else if (x > w + m) x -= w + 2 * m;
+    if (y < -m) y += h + 2 * m;
+    else if (y > h + m) y -= h + 2 * m;
+  }
+
+ private:
+  double alphaLo_, alphaHi_;
+};
+
+class Sine : public Kind {
+ public:
+  void onCreate() override {
+    x = world().screenW() / 2;
+    alpha = 0.05;
+  }
+};
+
+// The plain backdrop of a menu screen; a dark fill until it has a picture.
+class MenuBackdrop : public Kind {
+ public:
+  void onCreate() override { depth = 200; }
+  void onDraw(Canvas& c) override {
+    if (sprite) return drawSelf(c);
+    const Camera& cam = world().camera();
+    c.rect(cam.x, cam.y, cam.x + cam.w, cam.y + cam.h, Color{22, 26, 38}, 1);
+  }
+};
+
+}  // namespace
+
+void registerMenuButtons(KindRegistry& k, ScreenRegistry& /*s*/) {
+  k.add<PlayButton>("play");
+  k.add<WeaponsButton>("weapons");
+  k.add<GoButton<true>>("store", {}, [] { return std::make_unique<GoButton<true>>("Weapons"); });
+  k.add<GoButton<true>>("options", {}, [] { return std::make_unique<GoButton<true>>("Options"); });
+  k.add<GoButton<false>>("btn_credits", {}, [] { return std::make_unique<GoButton<false>>("Credits"); });
+  k.add<GoButton<false>>("back", {}, [] { return std::make_unique<GoButton<false>>("Main_Room"); });
+  k.add<GoButton<false>>("back_options", {}, [] { return std::make_unique<GoButton<false>>("Options"); });
+  k.add<GoButton<false>>("btn_mavrok", {}, [] { return std::make_unique<GoButton<false>>("Mavrok"); });
+  k.add<CloseButton>("close");
+  k.add<StoreTitle>("txt_store");
+  k.add<Shape>("shapes", {}, [] { return std::make_unique<Shape>(0.2, 0.3); });
+  k.add<Shape>("white_shapes", {}, [] { return std::make_unique<Shape>(0.01, 0.02); });
+  k.add<Sine>("sine");
+  k.add<MenuBackdrop>("menu_bg");
+}
 
 }  // namespace mv

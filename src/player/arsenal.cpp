@@ -1,7 +1,55 @@
+// WepCtrl: loads (or creates) Guns.ini and fills the arsenal in the game
+// state. Created once at process start by the session controller; it is
+// persistent so that one creation serves the whole process.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/kind.hpp"
 #include "game/register.hpp"
+#include "player/arsenal.hpp"
 
 namespace mv {
 
-void registerArsenal(KindRegistry& /*k*/, ScreenRegistry& /*s*/) {}
+namespace {
+
+constexpr const char* kGunsFile = "Guns.ini";
+constexpr const char* kGunsSection = "Guns";
+
+std::string haveKey(int n) { return "wephave[" + std::to_string(n) + "]"; }
+
+class WepCtrl : public Kind {
+ public:
+  void onCreate() override {
+    GameState& g = gs();
+    Storage& st = world().storage();
+    if (st.exists(kGunsFile)) {
+      // Stored values are taken as they are: a missing key reads as its
+      // default and the file is not completed.
+      g.num = st.read(kGunsFile, kGunsSection, "num", 1);
+      for (int n = 1; n <= kWeapons; ++n)
+        g.wephave[n] = st.read(kGunsFile, kGunsSection, haveKey(n), n == 1 ? 1 : 0);
+    } else {
+      std::vector<std::pair<std::string, double>> keys{{"num", 1}};
+      for (int n = 1; n <= kWeapons; ++n) keys.emplace_back(haveKey(n), n == 1 ? 1 : 0);
+      st.write(kGunsFile, kGunsSection, keys);
+      g.num = 1;
+      for (int n = 1; n <= kWeapons; ++n) g.wephave[n] = n == 1 ? 1 : 0;
+    }
+    for (const WeaponRow& r : kWeaponTable) {
+      g.wep[r.num] = r.name;
+      g.wepmaxammo[r.num] = r.maxammo;
+      g.wepammo[r.num] = r.maxammo;
+      g.weprate[r.num] = r.rate;
+      g.wepcan[r.num] = 1;
+    }
+  }
+};
+
+}  // namespace
+
+void registerArsenal(KindRegistry& k, ScreenRegistry& /*s*/) {
+  k.add<WepCtrl>("WepCtrl", {.persistent = true});
+}
 
 }  // namespace mv

@@ -1,12 +1,32 @@
 #pragma once
 // Game-state fields owned by the player subsystem.
+#include <array>
+#include <string>
+
 #include "engine/fields.hpp"
 
 namespace mv {
 
 struct PlayerState {
+  // Arsenal: the carried weapon and the seven-weapon table, indexed by
+  // weapon number 1..7. num and wephave come from Guns.ini; the rest is
+  // filled by WepCtrl from the weapon table in code.
+  double num = 1;
+  Arr<7> wephave{0, 1, 0, 0, 0, 0, 0, 0};
+  Arr<7> wepmaxammo{}, wepammo{}, weprate{}, wepcan{};
+  // Weapon names. Not in the field table: it has no text arrays, and no
+  // screen shows them.
+  std::array<std::string, 8> wep{};
+
   template <class F>
-  static void describe(F& /*f*/) {}
+  static void describe(F& f) {
+    f.num("num", &PlayerState::num)
+        .nums("wephave", &PlayerState::wephave)
+        .nums("wepmaxammo", &PlayerState::wepmaxammo)
+        .nums("wepammo", &PlayerState::wepammo)
+        .nums("weprate", &PlayerState::weprate)
+        .nums("wepcan", &PlayerState::wepcan);
+  }
 };
 
 }  // namespace mv

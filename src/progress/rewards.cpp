@@ -1,7 +1,33 @@
+#include "progress/rewards.hpp"
+
 #include "game/register.hpp"
 
 namespace mv {
 
-void registerRewards(KindRegistry& /*k*/, ScreenRegistry& /*s*/) {}
+Entity* giveStar(World& w, double x, double y, double add) {
+  Entity* s = w.create("star", x, y);
+  writeField(*s, "add", add);
+  return s;
+}
+
+Entity* giveXp(World& w, double x, double y, int amount) {
+  switch (amount) {
+    case 5: return w.create("xp_5", x, y);
+    case 10: return w.create("xp_10", x, y);
+    case 15: return w.create("xp_15", x, y);
+    default: return nullptr;
+  }
+}
+
+Entity* showHeadshot(World& w) {
+  if (w.count("headshot") > 0) return nullptr;
+  return w.create("headshot", -2000, w.screenH() / 2);
+}
+
+void registerRewards(KindRegistry& k, ScreenRegistry& /*s*/) {
+  registerStar(k);
+  registerXpPopups(k);
+  registerHeadshotPopup(k);
+}
 
 }  // namespace mv

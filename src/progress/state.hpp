@@ -5,8 +5,14 @@
 namespace mv {
 
 struct ProgressState {
+  // Headshot goal counter: zombie heads add 1 per headshot; the goals file
+  // keeps it between runs.
+  double goal_headshots = 0;
+
   template <class F>
-  static void describe(F& /*f*/) {}
+  static void describe(F& f) {
+    f.num("goal_headshots", &ProgressState::goal_headshots);
+  }
 };
 
 }  // namespace mv

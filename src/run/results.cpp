@@ -1,7 +1,215 @@
+// The end of a run: the results panel, the snapshot of the run's experience
+// that rides into the rank screen, the continue button and the tap prompt.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/kind.hpp"
 #include "game/register.hpp"
+#include "game/settings.hpp"
+#include "session/flow.hpp"
 
 namespace mv {
 
-void registerResults(KindRegistry& /*k*/, ScreenRegistry& /*s*/) {}
+namespace {
+
+// Whole numbers up, ignoring the rounding noise of a distance summed frame
+// by frame (122.99999999 + 0.2 must not count as 124).
+double roundUp(double v) { return std::ceil(v - kTolerance); }
+
+constexpr const char* kGoalCounters[] = {"goal_headshots", "goal_mailbox", "goal_bottle", "goal_shield"};
+
+// Keeps following the run's experience for 20 frames, then holds it.
+class ParseCtrl : public Kind {
+ public:
+  double go_xp = 0;
+  int get_them = 20;
+  static void describe(FieldsOf<ParseCtrl, Entity>& f) {
+    f.num("go_xp", &ParseCtrl::go_xp).integer("get_them", &ParseCtrl::get_them);
+  }
+  void onStep() override {
+    if (get_them > 0) {
+      go_xp = gs().xp_lvl;
+      --get_them;
+    }
+  }
+};
+
+class DieMsg : public Kind {
+ public:
+  double gohere = 480, dist_main = 0, show_dist = 0, show_best = 0, show_stars = 0, stars_main = 0;
+  int move = 1, start = 0;
+  Handle cont;
+  static void describe(FieldsOf<DieMsg, Entity>& f) {
+    f.num("gohere", &DieMsg::gohere).num("dist_main", &DieMsg::dist_main).num("show_dist", &DieMsg::show_dist)
+        .num("show_best", &DieMsg::show_best).num("show_stars", &DieMsg::show_stars)
+        .num("stars_main", &DieMsg::stars_main).integer("move", &DieMsg::move).integer("start", &DieMsg::start)
+        .ref("cont", &DieMsg::cont);
+  }
+
+  void onCreate() override {
+    GameState& g = gs();
+    World& w = world();
+    gohere = w.screenW() / 2;
+    x = -1400;
+    y = w.screenH() / 2 - 60;
+    depth = g.msg_depth;
+    stars_main = g.stars_lvl;
+    dist_main = roundUp(g.dist_lvl);
+    if (dist_main > g.best_dist) {
+      g.best_dist = dist_main;
+      w.storage().write("init.ini", "Main", "best_dist", g.best_dist);
+      setTimer(1, seconds(1));
+    }
+    setTimer(0, seconds(2));
+    // One snapshot at a time, whatever happened to the last one.
+    w.each("ParseCtrl", [](Entity& p) { p.remove(); });
+    w.create("ParseCtrl", 0, 0);
+    w.storage().write("init.ini", "Main",
+                      {{"headshots", g.headshots}, {"killed", g.killed}, {"shield", g.shield},
+                       {"pickup", g.pickup}, {"total_time", g.total_time}});
+    // The goal counters are written as far as the game counts them yet.
+    std::vector<std::pair<std::string, double>> goals;
+    for (const char* key : kGoalCounters) {
+      Value v;
+      if (g.fields().read(g, key, v))
+        if (auto n = asNumber(v)) goals.emplace_back(key, *n);
+    }
+    if (!goals.empty()) w.storage().write("goals.ini", "Goals", goals);
+    if (onMobile(w) && g.ad_timer >= g.max_ad_timer) {
+      g.ad_timer = 0;
+      w.create("InterstitialCtrl", 0, 0);
+    }
+  }
+
+  void onTimer(int n) override {
+    if (n == 1) {
+      if (world().games().signInStatus() == 1)
+        world().games().postScore(settings::kLeaderboardBestDist, gs().best_dist);
+    } else if (n == 0) {
+      gs().stars += stars_main;
+      world().storage().write("init.ini", "Main", "stars", gs().stars);
+      Entity* c = world().create("continue", x, y + 120);
+      c->depth = depth - 1;
+      cont = c->handle();
+    }
+  }
+
+  void onStep() override {
+    depth = gs().msg_depth;
+    if (move == 1 && easeTo(x, gohere, 0.1)) {
+      move = 2;
+      start = 1;
+    }
+    stars_main = gs().stars_lvl;
+    if (start == 1) {
+      show_dist = roundUp(show_dist + (dist_main - show_dist) / 10);
+      show_best = roundUp(show_best + (gs().best_dist - show_best) / 10);
+      show_stars = roundUp(show_stars + (stars_main - show_stars) / 10);
+    }
+    if (Entity* c = world().get(cont)) {
+      c->x = x;
+      c->y = y + 120;
+      c->depth = depth - 1;
+    }
+  }
+
+  void onDraw(Canvas& c) override {
+    drawSelf(c);
+    if (start != 1) return;
+    auto whole = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    c.text("hud_mid", whole(show_stars), x, y - 106, kWhite, alpha);
+    c.text("hud_mid", whole(show_dist) + " m", x + 80, y - 35, kWhite, alpha);
+    c.text("hud_mid", whole(show_best) + " m", x + 80, y + 17, kWhite, alpha);
+  }
+};
+
+class ContinueButton : public Kind {
+ public:
+  int grow = 0;
+  double size = 1.5, size_origin = 1;
+  static void describe(FieldsOf<ContinueButton, Entity>& f) {
+    f.integer("grow", &ContinueButton::grow).num("size", &ContinueButton::size)
+        .num("size_origin", &ContinueButton::size_origin);
+  }
+  void onCreate() override {
+    xscale = yscale = 0;
+    setTimer(0, rng().irange(10, 25));
+  }
+  void onTimer(int n) override {
+    if (n != 0) return;
+    grow = 1;
+    shakeCamera(world(), rng().irange(3, 4));
+  }
+  void onStep() override {
+    switch (popStep(xscale, grow, size, size, 0.24, 0.12)) {
+      case PopEvent::Peaked: size = size_origin; break;
+      case PopEvent::Settled: grow = 1; size = 1.1; break;
+      case PopEvent::None: break;
+    }
+    yscale = xscale;
+  }
+  void onTouchReleased() override {
+    sound("snd_menu", 13);
+    world().gotoScreen("XP_and_Goals");
+  }
+};
+
+// The blinking prompt that leaves the rank and goals screen.
+class TapPrompt : public Kind {
+ public:
+  double gohere = 480, fade_to = 1, fade_out = 0.2, canclick = 1;
+  int move = 0, fade = 0;
+  static void describe(FieldsOf<TapPrompt, Entity>& f) {
+    f.num("gohere", &TapPrompt::gohere).num("fade_to", &TapPrompt::fade_to)
+        .num("fade_out", &TapPrompt::fade_out).num("canclick", &TapPrompt::canclick)
+        .integer("move", &TapPrompt::move).integer("fade", &TapPrompt::fade);
+  }
+  void onCreate() override {
+    gohere = world().screenW() / 2;
+    x = 1400;
+    alpha = 1;
+    depth = gs().hud_depth;
+    setTimer(0, rng().irange(330, 360));
+  }
+  void onTimer(int n) override {
+    if (n == 0) move = 1;
+  }
+  void onStep() override {
+    if (move == 1 && easeTo(x, gohere, 0.1)) {
+      move = 2;
+      fade = 2;
+    }
+    if (canclick < 1) canclick = std::min(1.0, canclick + 0.05);
+    if (fade == 1 && easeTo(alpha, fade_to, 0.1)) fade = 2;
+    if (fade == 2 && easeTo(alpha, fade_out, 0.1)) fade = 1;
+  }
+  void onTouchReleased() override {
+    World& w = world();
+    GameState& g = gs();
+    sound("snd_menu", 13);
+    // A track that ran out after death stays silent until the next run.
+    if (w.audio().musicPlaying()) musicTo(w, "music_menu");
+    g.ad_timer += 1;
+    g.street = rng().irange(0, 3);
+    if (canclick != 1) return;
+    canclick = 0;
+    const bool rankedUp = g.new_rank == 1;
+    w.each("ParseCtrl", [](Entity& p) { p.remove(); });
+    runReset(g);
+    w.gotoScreen(rankedUp ? "New_Rank" : "Main_Room");
+  }
+};
+
+}  // namespace
+
+void registerResults(KindRegistry& k, ScreenRegistry& /*s*/) {
+  k.add<DieMsg>("die_msg");
+  k.add<ParseCtrl>("ParseCtrl", {.persistent = true});
+  k.add<ContinueButton>("continue");
+  k.add<TapPrompt>("tap");
+}
 
 }  // namespace mv

@@ -1,7 +1,115 @@
+// The interstitial between runs and the game-service buttons of the menu.
 #include "game/register.hpp"
+#include "game/settings.hpp"
+#include "menus/button.hpp"
+#include "session/flow.hpp"
 
 namespace mv {
 
-void registerAds(KindRegistry& /*k*/, ScreenRegistry& /*s*/) {}
+namespace {
+
+bool ready(World& w) { return w.ads().interstitialStatus() == "Ready"; }
+
+// Shows one interstitial as soon as one is ready, retrying every 5 frames
+// while the run screen lasts; afterwards it asks for the next one once.
+class InterstitialCtrl : public Kind {
+ public:
+  void onCreate() override { setTimer(0, 10); }
+  void onTimer(int n) override {
+    if (n != 0) return;
+    if (ready(world())) {
+      world().ads().showInterstitial();
+      gs().is_loading = 0;
+    } else {
+      setTimer(0, 5);
+    }
+  }
+  void onStep() override {
+    if (!ready(world()) && gs().is_loading == 0) {
+      world().ads().loadInterstitial();
+      gs().is_loading = 1;
+    }
+  }
+};
+
+// Shrinks away for good once the player is signed in.
+class SignInButton : public Kind {
+ public:
+  int grow = 0, die = 0, click = 1;
+  double size = 1.3, size_origin = 1, size_die = 0.01, rate = 0.4;
+  static void describe(FieldsOf<SignInButton, Entity>& f) {
+    f.integer("grow", &SignInButton::grow).integer("die", &SignInButton::die)
+        .integer("click", &SignInButton::click).num("size", &SignInButton::size)
+        .num("size_origin", &SignInButton::size_origin).num("size_die", &SignInButton::size_die)
+        .num("rate", &SignInButton::rate);
+  }
+  void onCreate() override {
+    xscale = yscale = 0;
+    depth = gs().hud_depth;
+    setTimer(0, rng().irange(20, 30));
+  }
+  void onTimer(int n) override {
+    if (n == 0) grow = 1;
+    if (n == 1) click = 1;
+  }
+  void onStep() override {
+    if (die == 0) {
+      switch (popStep(xscale, grow, size, size, rate, rate / 2)) {
+        case PopEvent::Peaked: size = size_origin; break;
+        case PopEvent::Settled: grow = 1; size = 1.15; rate = 0.2; break;
+        case PopEvent::None: break;
+      }
+    } else if (die == 1 && easeTo(xscale, size_die, 0.4)) {
+      visible = false;
+      click = 0;
+      // Nothing left to tap: a hidden button keeps no outline.
+      xscale = 0;
+    }
+    yscale = xscale;
+    if (world().games().signInStatus() == 1 && die == 0) die = 1;
+  }
+  void onTouchReleased() override {
+    if (gs().clickable != 1 || click != 1) return;
+    click = 0;
+    setTimer(1, seconds(1));
+    if (onMobile(world()) && world().games().signInStatus() == 0 && world().device().online())
+      world().games().signIn();
+  }
+};
+
+// Achievements and leaderboard: the platform's own screens, or a sign-in.
+class ServiceButton : public MenuButton {
+ public:
+  explicit ServiceButton(bool board = false) : board_(board) {}
+  void onCreate() override {
+    MenuButton::onCreate();
+    world().storage().write("init.ini", "Main", "total_time", gs().total_time);
+  }
+
+ protected:
+  bool allowed() override { return clickable(); }
+  void act() override {
+    if (!onMobile(world())) return;
+    GameService& g = world().games();
+    if (g.signInStatus() == 1) {
+      if (board_) g.showLeaderboard();
+      else g.showAchievements();
+    } else if (world().device().online()) {
+      g.signIn();
+    }
+  }
+
+ private:
+  bool board_;
+};
+
+}  // namespace
+
+void registerAds(KindRegistry& k, ScreenRegistry& /*s*/) {
+  k.add<InterstitialCtrl>("InterstitialCtrl");
+  k.add<SignInButton>("sign_in");
+  k.add<ServiceButton>("achievements");
+  k.add<ServiceButton>("leaderboard", {}, [] { return std::make_unique<ServiceButton>(true); });
+}
 
 }  // namespace mv

@@ -1,7 +1,184 @@
+// The session controller: loads or creates the profile init.ini, sets the
+// session fields every other part reads, and keeps the play-time clocks.
+// It lives from process start to process end.
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/kind.hpp"
 #include "game/register.hpp"
+#include "game/settings.hpp"
 
 namespace mv {
 
-void registerProfile(KindRegistry& /*k*/, ScreenRegistry& /*s*/) {}
+namespace {
+
+struct ProfileKey {
+  const char* key;
+  double fallback;
+  double SessionState::*field;
+};
+
+// Keys in the order the first launch writes them. "last" and "review_time"
+// have their own rules when missing (see load()).
+constexpr std::array<ProfileKey, 33> kProfileKeys{{
+    {"max_hp", 100, &SessionState::max_hp},
+    {"max_armor", 100, &SessionState::max_armor},
+    {"hp_stage", 0, &SessionState::hp_stage},
+    {"armor", 0, &SessionState::armor},
+    {"stars", 0, &SessionState::stars},
+    {"stars_red", 1, &SessionState::stars_red},
+    {"xp", 0, &SessionState::xp},
+    {"next_xp", 800, &SessionState::next_xp},
+    {"rank", 1, &SessionState::rank},
+    {"best_dist", 0, &SessionState::best_dist},
+    {"headshots", 0, &SessionState::headshots},
+    {"shield", 0, &SessionState::shield},
+    {"pickup", 0, &SessionState::pickup},
+    {"killed", 0, &SessionState::killed},
+    {"got_m60", 0, &SessionState::got_m60},
+    {"got_rpg", 0, &SessionState::got_rpg},
+    {"got_air", 0, &SessionState::got_air},
+    {"got_p90", 0, &SessionState::got_p90},
+    {"mavr_msg", 0, &SessionState::mavr_msg},
+    {"is_gore", 1, &SessionState::is_gore},
+    {"pulse_new", 0, &SessionState::pulse_new},
+    {"star_first", 0, &SessionState::star_first},
+    {"played", 0, &SessionState::played},
+    {"last", 0, &SessionState::last},
+    {"total_time", 0, &SessionState::total_time},
+    {"tutorial", 1, &SessionState::tutorial},
+    {"review_time", 0, &SessionState::review_time},
+    {"review", 0, &SessionState::review},
+    {"what_a_headache", 0, &SessionState::what_a_headache},
+    {"total_mavrok", 0, &SessionState::total_mavrok},
+    {"bombs_away", 0, &SessionState::bombs_away},
+    {"spartan_shields", 0, &SessionState::spartan_shields},
+    {"to_the_rescue", 0, &SessionState::to_the_rescue},
+}};
+
+constexpr const char* kProfile = "init.ini";
+constexpr const char* kMain = "Main";
+
+class Ctrl : public Kind {
+ public:
+  void onCreate() override {
+    // One controller per process: a second one (a layout that also places
+    // it) leaves at once, before it could reload or rewrite anything.
+    if (world().count("Ctrl") > 1) {
+      remove();
+      return;
+    }
+    SessionState& s = gs();
+    const int today = world().device().dayOfMonth();
+    Storage& st = world().storage();
+    if (st.exists(kProfile)) {
+      // An absent "last" reads as today; an absent "review_time" as 0.
+      for (const ProfileKey& k : kProfileKeys)
+        s.*k.field = st.read(kProfile, kMain, k.key, k.field == &SessionState::last ? today : k.fallback);
+      st.write(kProfile, kMain, {{"played", s.played + 1}, {"last", static_cast<double>(today)}});
+    } else {
+      std::vector<std::pair<std::string, double>> keys;
+      keys.reserve(kProfileKeys.size());
+      const double reviewTime = rng().oneOf(480, 540, 600, 720, 900, 1200);
+      for (const ProfileKey& k : kProfileKeys) {
+        s.*k.field = k.fallback;
+        double v = k.fallback;
+        if (k.field == &SessionState::played) v = 1;
+        if (k.field == &SessionState::last) s.last = v = today;
+        if (k.field == &SessionState::review_time) s.review_time = v = reviewTime;
+        keys.emplace_back(k.key, v);
+      }
+      st.write(kProfile, kMain, keys);
+    }
+    setSessionFields(s);
+    // From the screen shown at process start; fixed from then on.
+    const double h = world().screenH();
+    s.bg_depth = 300;
+    s.fade_depth = -(h + 80);
+    s.hud_depth = -(h + 200);
+    s.dark_depth = -(h + 300);
+    s.msg_depth = -(h + 310);
+    setTimer(0, seconds(1));
+    setTimer(1, seconds(20));
+    // Only start-up decides: a process running past midnight gets no bonus.
+    s.is_daily = (today != s.last && s.played > 0) ? 1 : 0;
+    startAds();
+  }
+
+  void onTimer(int n) override {
+    if (n == 0) {
+      gs().total_time += 1;
+      gs().session_time += 1;
+      setTimer(0, seconds(1));
+    } else if (n == 1) {
+      world().storage().write(kProfile, kMain, "total_time", gs().total_time);
+      setTimer(1, seconds(20));
+    }
+  }
+
+  void onStep() override {
+    checkAchievements();
+    SessionState& s = gs();
+    if (s.hp < 0) s.hp = 0;
+    if (s.hp > s.max_hp) s.hp = s.max_hp;
+    // A screen change ends a running shake without its removal handler;
+    // with no shake left the scene must not stay turned.
+    if (world().count("ShakeCtrl") == 0) world().camera().angle = 0;
+  }
+
+ private:
+  // The achievement posts arrive with the game-service work; they run here,
+  // every frame, before the health clamp.
+  void checkAchievements() {}
+
+  // The advertising start-up, once per process, right after the profile.
+  void startAds() {
+    world().ads().init(settings::kInterstitialUnit);
+    gs().is_loading = 1;
+    world().ads().loadInterstitial();
+  }
+
+  void setSessionFields(SessionState& s) {
+    s.hp = s.max_hp;
+    s.session_time = 0;
+    s.stars_lvl = 0;
+    s.xp_lvl = 0;
+    s.lvl_start = 1;
+    s.dist_lvl = 0;
+    s.paused = 0;
+    s.stage = 0;
+    s.new_rank = 0;
+    s.lvl_missile = 0;
+    s.lvl_pulse = 0;
+    s.is_airstrike = 0;
+    s.stars_to_get = 0;
+    s.street = rng().irange(0, 3);
+    s.bg_spd = 1.5;
+    s.player_spd = 3;
+    s.headshot_chain = 0;
+    s.headshot_reset = s.headshot_timer = seconds(1);
+    s.chain = 0;
+    s.chain_reset = s.chain_timer = seconds(1);
+    s.exp_chain = 0;
+    s.exp_reset = s.exp_timer = seconds(1);
+    s.clickable = 1;
+    s.max_ad_timer = rng().oneOf(120, 150, 180);
+    s.ad_timer = 0;
+    s.try_ = 4;
+    s.has_tried = 0;
+  }
+};
+
+}  // namespace
+
+// Before the first screen's layout, whichever screen that is, so every
+// entity of it already finds the profile and the session fields set.
+void startSession(World& w) {
+  if (w.count("Ctrl") == 0) w.create("Ctrl", 0, 0);
+}
+
+void registerProfile(KindRegistry& k, ScreenRegistry& /*s*/) { k.add<Ctrl>("Ctrl", {.persistent = true}); }
 
 }  // namespace mv

@@ -1,7 +1,410 @@
+// The two-piece zombie: a head that thinks (life, headshots, the chase,
+// knock-back, death) and a body that walks, bites and passes hits to its
+// head; and the life bar that rises over a head near the player. Five
+// variants, each one row of the variant table read by these classes.
+#include "zombies/zombie.hpp"
+
+#include <algorithm>
+
+#include "game/kind.hpp"
 #include "game/register.hpp"
+#include "progress/rewards.hpp"
+#include "session/flow.hpp"
+#include "street/gore.hpp"
+#include "zombies/projectile_hits.hpp"
+#include "zombies/variants.hpp"
 
 namespace mv {
 
-void registerZombies(KindRegistry& /*k*/, ScreenRegistry& /*s*/) {}
+namespace {
+
+constexpr double kLifeBarShowDist = 600;
+constexpr double kNoPlayerDist = 5000;
+constexpr double kAimAbovePlayer = 25;  // heads go for the player's throat, not the feet
+constexpr double kLifeBarRise = 90;
+constexpr int kPostHeadshotLife = 1;
+constexpr int kPostHeadshotShots = 10;
+constexpr int kSoundPriority = 11;
+
+// What heads and bodies share: the red hit tint and the horizontal hit pulse.
+class ZombiePart : public Kind {
+ public:
+  explicit ZombiePart(const VariantRow& row) : row_(row) {}
+
+  int hit = 0, hit_timer = kHitFrames;
+  int grow = 0;
+  double size = 1.2, size_origin = 1, size_die = 0.01;
+  int die = 0;
+
+  template <class T>
+  static void describePart(FieldsOf<T, Entity>& f) {
+    f.integer("hit", &ZombiePart::hit).integer("hit_timer", &ZombiePart::hit_timer);
+    f.integer("grow", &ZombiePart::grow).num("size", &ZombiePart::size).num("size_origin", &ZombiePart::size_origin);
+    f.num("size_die", &ZombiePart::size_die).integer("die", &ZombiePart::die);
+  }
+
+  void struck() {
+    hit = 1;
+    grow = 1;
+  }
+
+  void onDraw(Canvas& c) override { drawSelf(c, hitTint(hit)); }
+
+ protected:
+  void feedbackStep() {
+    hitFlashStep(hit, hit_timer);
+    if (hit == 0) hit_timer = kHitFrames;
+    if (die != 0) return;
+    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.26, 0.14) == PopEvent::Peaked) size = size_origin;
+    if (grow == 2 && popStep(xscale, grow, size, size, 0.26, 0.14) == PopEvent::Settled) size = 1.2;
+  }
+  // Both scales toward size_die; true once the part is small enough to go.
+  bool shrinkStep(double k) {
+    dieShrinkStep(yscale, k, size_die);
+    return dieShrinkStep(xscale, k, size_die);
+  }
+
+  const VariantRow& row_;
+};
+
+class ZombieBody;
+
+class LifeBar final : public Kind {
+ public:
+  double lifemax = 0, life = 0;
+  double starty = 0, movey = kLifeBarRise, target = 0;
+  int move = 1, start = 0, die = 0;
+  Handle head_id;
+  double size_die = 0.01;
+
+  static void describe(FieldsOf<LifeBar, Entity>& f) {
+    f.num("lifemax", &LifeBar::lifemax).num("life", &LifeBar::life);
+    f.num("starty", &LifeBar::starty).num("movey", &LifeBar::movey).num("target", &LifeBar::target);
+    f.integer("move", &LifeBar::move).integer("start", &LifeBar::start).integer("die", &LifeBar::die);
+    f.ref("head_id", &LifeBar::head_id).num("size_die", &LifeBar::size_die);
+  }
+
+  // 0 full (and any life below 1), 1 under 70 %, 2 under 50 %, 3 under 20 %.
+  static int frameFor(double life, double lifemax) {
+    if (life >= 1 && life < 0.2 * lifemax) return 3;
+    if (life >= 0.2 * lifemax && life < 0.5 * lifemax) return 2;
+    if (life >= 0.5 * lifemax && life < 0.7 * lifemax) return 1;
+    return 0;
+  }
+
+  void onCreate() override {
+    starty = y;
+    target = starty - movey;
+  }
+
+  void onStep() override {
+    if (move == 1 && easeTo(y, target, 0.1)) {
+      move = 2;
+      start = 1;
+    }
+    const Entity* head = world().get(head_id);
+    if (start == 1 && head) y = head->y - kLifeBarRise;
+    frame = frameFor(life, lifemax);
+    if (life <= 0 && die == 0) die = 1;
+    if (!head && die == 0) die = 1;
+    yscale = xscale;
+    if (die == 1 && dieShrinkStep(xscale, 0.3, size_die)) remove();
+  }
+};
+
+class ZombieHead final : public ZombiePart {
+ public:
+  using ZombiePart::ZombiePart;
+
+  double lifemax = 190, life = 190;
+  int shots = 3;
+  double star_get = 25;
+  double spd = 1.9;
+  int push = 0;
+  double pushx = 0;
+  int show_hp = 0;
+  Handle hp_id;
+  double dist = 0;
+  Handle body_id;
+
+  static void describe(FieldsOf<ZombieHead, Entity>& f) {
+    describePart(f);
+    f.num("lifemax", &ZombieHead::lifemax).num("life", &ZombieHead::life).integer("shots", &ZombieHead::shots);
+    f.num("star_get", &ZombieHead::star_get).num("spd", &ZombieHead::spd);
+    f.integer("push", &ZombieHead::push).num("pushx", &ZombieHead::pushx);
+    f.integer("show_hp", &ZombieHead::show_hp).ref("hp_id", &ZombieHead::hp_id);
+    f.num("dist", &ZombieHead::dist).ref("body_id", &ZombieHead::body_id);
+  }
+  static void contacts(ContactsOf<ZombieHead>& c) {
+    c.on("baseball", &ZombieHead::touchBaseball).on("bullet", &ZombieHead::touchBullet);
+    c.on("explosion", &ZombieHead::touchExplosion).on("explosion_2", &ZombieHead::touchExplosion);
+  }
+
+  void onCreate() override;
+  void onStep() override;
+  void onTimer(int n) override;
+
+  void knockBack(double by) {
+    push = 1;
+    pushx = x + by;
+  }
+  void pulsed() {
+    knockBack(row_.pulsePush);
+    life -= 0.5;
+  }
+
+ private:
+  ZombieBody* body() const;
+  void touchBaseball(Entity& ball);
+  void touchBullet(Entity& bullet);
+  void touchExplosion(Entity&) { life = 0; }
+  void dieNow();
+  void headshot();
+  void scheduleScream(int lo, int hi) { setTimer(1, seconds(rng().irange(lo, hi))); }
+};
+
+class ZombieBody final : public ZombiePart {
+ public:
+  using ZombiePart::ZombiePart;
+
+  Handle head_id;
+  int bite = 0;
+  Handle shield_id;
+
+  static void describe(FieldsOf<ZombieBody, Entity>& f) {
+    describePart(f);
+    f.ref("head_id", &ZombieBody::head_id).integer("bite", &ZombieBody::bite).ref("shield_id", &ZombieBody::shield_id);
+  }
+  static void contacts(ContactsOf<ZombieBody>& c) {
+    c.on("baseball", &ZombieBody::touchBaseball).on("bullet", &ZombieBody::touchBullet);
+    c.on("explosion", &ZombieBody::touchExplosion).on("explosion_2", &ZombieBody::touchExplosion);
+    c.on("player", &ZombieBody::touchPlayer);
+  }
+
+  void onCreate() override {
+    frame_speed = 0.2;
+    if (row_.shieldStage > 0) setTimer(1, 1);
+  }
+
+  void onStep() override {
+    ZombieHead* h = head();
+    if (row_.shieldStage > 0) {
+      if (Entity* s = world().get(shield_id)) {
+        s->x = x - 70;
+        s->y = y - 10;
+        if (h) s->depth = h->depth - 2;
+      }
+    }
+    feedbackStep();
+    // Drawn by its feet, its head two levels in front.
+    depth = -y;
+    if (h) h->depth = depth - 2;
+    if (die == 1 && shrinkStep(0.18)) {
+      gs().killed += 1;
+      remove();
+    }
+  }
+
+  void onTimer(int n) override {
+    if (n == 0) {
+      bite = 0;
+    } else if (n == 1 && gs().stage >= row_.shieldStage) {
+      // The shield is a part of its own; until it is in the game, none.
+      if (Entity* s = createIfKnown(world(), "shield", x - 30, y)) {
+        writeField(*s, "zombie_id", static_cast<double>(id()));
+        writeField(*s, "head_id", static_cast<double>(head_id.id));
+        shield_id = s->handle();
+      }
+    }
+  }
+
+ private:
+  ZombieHead* head() const { return world().get<ZombieHead>(head_id); }
+
+  void touchBaseball(Entity& ball) {
+    if (!liveBaseball(ball) || die != 0) return;
+    if (ZombieHead* h = head()) {
+      h->knockBack(kBodyBaseballHit.push);
+      h->struck();
+      h->life -= kBodyBaseballHit.life;
+    }
+    struck();
+    useUp(ball);
+  }
+
+  void touchBullet(Entity& bullet) {
+    if (!liveBullet(bullet)) return;
+    // Variant 1 lets bullets through while dying; the others soak them up.
+    if (die != 0 && !row_.bodyTakesBulletsDying) return;
+    if (ZombieHead* h = head()) {
+      const int type = bulletType(bullet);
+      BodyHit hit = type >= 1 && type <= 7 ? kBodyBulletHits[type] : BodyHit{};
+      if (type == 2) hit.life = row_.bodyShotgunLoss;
+      h->struck();
+      h->push = 1;
+      h->life -= hit.life;
+      h->pushx = h->x + hit.push;
+    }
+    struck();
+    useUp(bullet);
+  }
+
+  void touchExplosion(Entity&) {
+    if (ZombieHead* h = head()) h->life = 0;
+  }
+
+  void touchPlayer(Entity& player) {
+    // A paused game never hurts the player: the bite waits.
+    if (bite != 0 || paused()) return;
+    bite = 1;
+    if (ZombieHead* h = head()) h->knockBack(kBitePush);
+    setTimer(0, kBiteRestFrames);
+    gs().hp -= gs().max_hp * row_.bite;
+    writeField(player, "hit", 1.0);
+    writeField(player, "grow", 1.0);
+    sound(rng().oneOf("snd_attack", "snd_attack_2", "snd_attack_3"), kSoundPriority);
+  }
+};
+
+ZombieBody* ZombieHead::body() const { return world().get<ZombieBody>(body_id); }
+
+void ZombieHead::onCreate() {
+  frame = 0;
+  lifemax = row_.lifemax;
+  life = lifemax;
+  show_hp = 0;
+  dist = 0;
+  depth = -(y + row_.holdY) - 2;
+  auto* b = world().create<ZombieBody>(row_.body, x + row_.bodyAtX, y + row_.bodyAtY);
+  b->head_id = handle();
+  b->depth = depth + 2;
+  body_id = b->handle();
+  spd = row_.spd[0];
+  push = 0;
+  pushx = 0;
+  star_get = row_.star_get;
+  shots = row_.shotsLo == row_.shotsHi ? row_.shotsLo : rng().irange(row_.shotsLo, row_.shotsHi);
+  if (row_.scream.firstLo > 0) scheduleScream(row_.scream.firstLo, row_.scream.firstHi);
+}
+
+void ZombieHead::onStep() {
+  const Entity* player = world().first("player");
+  dist = player ? pointDistance(x, y, player->x, player->y) : kNoPlayerDist;
+
+  if (dist <= kLifeBarShowDist && show_hp == 0) {
+    show_hp = 1;
+    auto* bar = world().create<LifeBar>("health", x, y);
+    bar->depth = depth - 2;
+    bar->head_id = handle();
+    hp_id = bar->handle();
+  }
+  if (auto* bar = world().get<LifeBar>(hp_id)) {
+    bar->lifemax = lifemax;
+    bar->life = life;
+    bar->depth = depth - 2;
+    bar->x = x;
+  }
+  if (ZombieBody* b = body()) {
+    b->x = x + row_.holdX;
+    b->y = y + row_.holdY;
+    b->depth = depth + 2;
+  }
+
+  if (push == 0 && life > kPostHeadshotLife && die == 0 && !paused()) {
+    // No kind is an obstacle: zombies shamble through each other and the
+    // props, as a crowd should, and nothing on the street can trap them.
+    if (player) {
+      potentialStep(*this, player->x, player->y - kAimAbovePlayer, spd);
+    } else {
+      x -= spd;
+    }
+  } else {
+    knockBackStep(x, push, pushx, paused());
+  }
+
+  spd = row_.spd[static_cast<std::size_t>(std::clamp(static_cast<int>(gs().stage), 0, 5))];
+  feedbackStep();
+
+  if (life <= 0 && die == 0) dieNow();
+  if (shots <= 0) headshot();
+
+  if (die == 1) {
+    if (ZombieBody* b = body()) b->die = 1;
+    if (shrinkStep(0.24)) remove();
+  }
+}
+
+void ZombieHead::dieNow() {
+  die = 1;
+  giveStar(world(), x, y, star_get);
+  // A head that has just lost its last headshot point pays its XP when the
+  // post-headshot second ends.
+  if (shots > 0) giveXp(world(), x, y, 10);
+  if (gs().chain_timer > 0) gs().chain += 1;
+  sound(rng().oneOf("snd_zombie_die", "snd_zombie_die_2"), kSoundPriority);
+}
+
+void ZombieHead::headshot() {
+  shots = kPostHeadshotShots;
+  life = kPostHeadshotLife;
+  die = 0;
+  setTimer(0, seconds(1));
+  throwChunks(world(), x, y, row_.chunks);
+  showHeadshot(world());
+  frame = rng().irange(1, 2);
+  gs().headshots += 1;
+  gs().goal_headshots += 1;
+  if (gs().headshot_timer > 0) gs().headshot_chain += 1;
+  sound(rng().oneOf("snd_headshot", "snd_headshot_2", "snd_headshot_3"), kSoundPriority);
+}
+
+void ZombieHead::onTimer(int n) {
+  if (n == 0) {
+    life = 0;  // the post-headshot second is over
+  } else if (n == 1) {
+    if (!world().audio().playing("snd_scream")) sound("snd_scream", row_.scream.priority);
+    scheduleScream(row_.scream.lo, row_.scream.hi);
+  }
+}
+
+void ZombieHead::touchBaseball(Entity& ball) {
+  // A dying head still takes a baseball; only the post-headshot one does not.
+  if (!liveBaseball(ball) || shots == kPostHeadshotShots) return;
+  if (ZombieBody* b = body()) b->struck();
+  struck();
+  knockBack(kHeadBaseballPush);
+  life -= row_.baseballLife;
+  shots -= row_.baseballShots;
+  useUp(ball);
+}
+
+void ZombieHead::touchBullet(Entity& bullet) {
+  if (!liveBullet(bullet) || die != 0 || shots <= 0) return;
+  if (ZombieBody* b = body()) b->struck();
+  struck();
+  push = 1;
+  const int type = bulletType(bullet);
+  const HeadHit& h = type >= 1 && type <= 7 ? row_.bullet[static_cast<std::size_t>(type)] : kNoHit;
+  life -= h.life;
+  shots -= h.shotsLo == h.shotsHi ? h.shotsLo : rng().irange(h.shotsLo, h.shotsHi);
+  pushx = x + h.push;
+  useUp(bullet);
+}
+
+}  // namespace
+
+void pushedByPulse(Entity& head) {
+  if (auto* h = dynamic_cast<ZombieHead*>(&head)) h->pulsed();
+}
+
+void registerZombies(KindRegistry& k, ScreenRegistry& /*s*/) {
+  // Only heads belong to the family, so each zombie counts once.
+  k.family("zombie");
+  for (const VariantRow& row : kVariants) {
+    k.add<ZombieHead>(row.head, {.family = "zombie"}, [&row] { return std::make_unique<ZombieHead>(row); });
+    k.add<ZombieBody>(row.body, {}, [&row] { return std::make_unique<ZombieBody>(row); });
+  }
+  k.add<LifeBar>("health");
+}
 
 }  // namespace mv

@@ -1,0 +1,39 @@
+#pragma once
+// The behaviour every menu button shares: it waits a few frames at scale 0,
+// pops in to 1.5, settles at 1 and pulses between 1 and 1.1 for ever, fixed
+// on the display (camera corner + its placed offset) so a scrolled screen
+// does not carry it away. A touch released on it plays the menu sound and
+// runs the button's action, when its guard allows.
+#include "game/kind.hpp"
+
+namespace mv {
+
+class MenuButton : public Kind {
+ public:
+  double valx = 0, valy = 0;
+  double size = 1.5;
+  int grow = 0;
+
+  template <class T>
+  static void describe(FieldsOf<T, Entity>& f) {
+    f.num("valx", &MenuButton::valx).num("valy", &MenuButton::valy).num("size", &MenuButton::size)
+        .integer("grow", &MenuButton::grow);
+  }
+
+  void onCreate() override;
+  void onTimer(int n) override;
+  void onStep() override;
+  void onTouchReleased() override;
+  void onDraw(Canvas& c) override;
+
+ protected:
+  virtual bool allowed() { return true; }
+  virtual void act() {}
+  // The pop-in and pulse, for buttons that add to the per-frame handler.
+  void popAndPulse();
+  // Keeps the button at the camera corner + (valx, valy).
+  void anchor();
+  bool clickable() const { return gs().clickable == 1; }
+};
+
+}  // namespace mv

@@ -1,0 +1,191 @@
+#include "platform/sdl/audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/common/pacing.hpp"
+#include "platform/sdl/assets.hpp"
+
+namespace mv {
+
+namespace {
+constexpr int kChannels = 16;
+}
+
+struct SdlAudio::Impl {
+  std::string dir;
+  bool open = false;
+  std::map<std::string, Mix_Chunk*, std::less<>> chunks;  // null: missing
+  struct Channel {
+    std::string name;
+    int priority = 0;
+    std::uint64_t started = 0;
+    bool resume = false;  // running when the app was suspended
+  };
+  std::vector<Channel> channels;
+  std::uint64_t seq = 0;
+  Mix_Music* music = nullptr;
+  bool musicResume = false;
+  bool suspended = false;
+
+  Mix_Chunk* chunk(std::string_view name) {
+    auto it = chunks.find(name);
+    if (it != chunks.end()) return it->second;
+    const std::string path = dir + "/sounds/" + std::string(name) + ".wav";
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) reportMissing(path, Mix_GetError());
+    chunks.emplace(std::string(name), c);
+    return c;
+  }
+
+  bool busy(int ch) const { return Mix_Playing(ch) != 0; }
+};
+
+SdlAudio::SdlAudio(std::string assetsDir) : d_(std::make_unique<Impl>()) {
+  d_->dir = std::move(assetsDir);
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    SDL_Log("no audio: %s", SDL_GetError());
+    return;
+  }
+  // The effects are made at this rate and format, so nothing is resampled.
+  if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024) != 0) {
+    SDL_Log("no audio: %s", Mix_GetError());
+    return;
+  }
+  d_->open = true;
+  d_->channels.resize(Mix_AllocateChannels(kChannels));
+}
+
+SdlAudio::~SdlAudio() {
+  if (!d_->open) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (d_->music) Mix_FreeMusic(d_->music);
+  for (auto& [name, c] : d_->chunks)
+    if (c) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+}
+
+bool SdlAudio::open() const { return d_->open; }
+
+void SdlAudio::play(std::string_view sound, int priority) {
+  Impl& d = *d_;
+  if (!d.open) return;
+  Mix_Chunk* c = d.chunk(sound);
+  if (!c) return;
+  std::vector<ChannelSlot> slots(d.channels.size());
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    slots[i] = {d.busy(static_cast<int>(i)), d.channels[i].priority, d.channels[i].started};
+  const int ch = pickChannel(slots, priority);
+  if (ch < 0) return;
+  // Playing on a busy channel replaces what was there.
+  if (Mix_PlayChannel(ch, c, 0) < 0) return;
+  d.channels[ch] = {std::string(sound), priority, ++d.seq, false};
+  if (d.suspended) {
+    Mix_Pause(ch);
+    d.channels[ch].resume = true;
+  }
+}
+
+bool SdlAudio::playing(std::string_view sound) const {
+  const Impl& d = *d_;
+  for (std::size_t i = 0; i < d.channels.size(); ++i)
+    if (d.channels[i].name == sound && d.busy(static_cast<int>(i))) return true;
+  return false;
+}
+
+void SdlAudio::stop(std::string_view sound) {
+  Impl& d = *d_;
+  for (std::size_t i = 0; i < d.channels.size(); ++i)
+    if (d.channels[i].name == sound && d.busy(static_cast<int>(i))) Mix_HaltChannel(static_cast<int>(i));
+}
+
+void SdlAudio::pauseAll() {
+  Impl& d = *d_;
+  if (!d.open) return;
+  Mix_Pause(-1);
+  for (Impl::Channel& c : d.channels) c.resume = false;
+}
+
+void SdlAudio::resumeAll() {
+  Impl& d = *d_;
+  if (!d.open) return;
+  if (!d.suspended) {
+    Mix_Resume(-1);
+    return;
+  }
+  for (std::size_t i = 0; i < d.channels.size(); ++i) d.channels[i].resume = d.busy(static_cast<int>(i));
+}
+
+void SdlAudio::stopAll() {
+  if (d_->open) Mix_HaltChannel(-1);
+}
+
+void SdlAudio::playMusic(std::string_view track, bool loop) {
+  Impl& d = *d_;
+  if (!d.open) return;
+  Mix_HaltMusic();
+  if (d.music) Mix_FreeMusic(d.music);
+  const std::string path = d.dir + "/music/" + std::string(track) + ".wav";
+  d.music = Mix_LoadMUS(path.c_str());
+  if (!d.music) {
+    reportMissing(path, Mix_GetError());
+    return;
+  }
+  // -1 loops for ever; 0 and 1 both play once.
+  Mix_PlayMusic(d.music, loop ? -1 : 1);
+  if (d.suspended) {
+    Mix_PauseMusic();
+    d.musicResume = true;
+  }
+}
+
+void SdlAudio::stopMusic() {
+  if (!d_->open) return;
+  Mix_HaltMusic();
+  d_->musicResume = false;
+}
+
+void SdlAudio::pauseMusic() {
+  if (!d_->open) return;
+  Mix_PauseMusic();
+  d_->musicResume = false;
+}
+
+void SdlAudio::resumeMusic() {
+  if (!d_->open) return;
+  if (d_->suspended) d_->musicResume = true;
+  else Mix_ResumeMusic();
+}
+
+bool SdlAudio::musicPlaying() const { return d_->open && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+
+void SdlAudio::suspend() {
+  Impl& d = *d_;
+  if (!d.open || d.suspended) return;
+  d.suspended = true;
+  for (std::size_t i = 0; i < d.channels.size(); ++i) {
+    const int ch = static_cast<int>(i);
+    d.channels[i].resume = Mix_Playing(ch) && !Mix_Paused(ch);
+  }
+  d.musicResume = Mix_PlayingMusic() && !Mix_PausedMusic();
+  Mix_Pause(-1);
+  Mix_PauseMusic();
+}
+
+void SdlAudio::unsuspend() {
+  Impl& d = *d_;
+  if (!d.open || !d.suspended) return;
+  d.suspended = false;
+  for (std::size_t i = 0; i < d.channels.size(); ++i) {
+    if (d.channels[i].resume) Mix_Resume(static_cast<int>(i));
+    d.channels[i].resume = false;
+  }
+  if (d.musicResume) Mix_ResumeMusic();
+  d.musicResume = false;
+}
+
+}  // namespace mv

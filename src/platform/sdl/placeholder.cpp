@@ -1,1 +1,0 @@
-// SDL platform (filled in next)

@@ -1,0 +1,89 @@
+#pragma once
+// Draws a World with SDL_Renderer. Used by the window host every frame and
+// by headless tools (the dummy video driver with the software renderer) to
+// save what a frame looks like.
+//
+//   SdlRenderer r(sdlRenderer, assetsDir);   // assetsDir holds sprites/, fonts.json
+//   r.preload(world.sprites());               // optional: load every picture now
+//   r.drawScene(world);                       // the scene into its own 960 x 640 texture
+//   r.composite(box);                         // onto the current target, turned by the camera angle
+//   r.capture(world, pixels);                 // or: scene + composite into a 960 x 640 image
+//
+// Pictures are read from <assetsDir>/sprites/<name>.png, frames side by side
+// left to right. A missing picture draws as a magenta box of its manifest
+// size; a missing font draws no text. Each missing file is named once on
+// standard error.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/world.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace mv {
+
+struct Letterbox;
+
+class SdlRenderer final : public Canvas {
+ public:
+  // `renderer` must support target textures; it stays owned by the caller
+  // and must outlive this object.
+  SdlRenderer(SDL_Renderer* renderer, std::string assetsDir);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Loads every picture of the bank now rather than at its first draw.
+  void preload(const SpriteBank& bank);
+  // Window pixels per screen pixel (1 by default). The scene texture is made
+  // this much larger than 960 x 640 and text is rasterised at this size, so
+  // a big window shows sharp text. Changing it drops the text cache.
+  void setResolution(double scale);
+  // Renders the world (depth order, camera position applied) into the scene
+  // texture. Leaves the render target as it was.
+  void drawScene(const World& world);
+  // Copies the last scene onto the current render target into `box`,
+  // turned by the last scene's camera angle about the box centre and grown
+  // just enough to hide its corners; drawing is clipped to the box.
+  void composite(const Letterbox& box);
+  // drawScene + composite into a 960 x 640 image, read back as RGBA bytes
+  // (row by row from the top, 4 bytes a pixel). False when the renderer
+  // cannot read pixels.
+  bool capture(const World& world, std::vector<std::uint8_t>& rgba);
+  // capture() written as a PNG file.
+  bool savePng(const World& world, const std::string& path);
+  // After SDL_RENDER_DEVICE_RESET: every texture is gone; make them again.
+  void deviceReset();
+
+  // Canvas
+  void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale, double angle,
+              Color tint, double alpha) override;
+  void rect(double x0, double y0, double x1, double y1, Color c, double alpha) override;
+  void text(std::string_view font, std::string_view s, double x, double y, Color c, double alpha,
+            Align align) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+// A renderer with no visible window for tools: picks the dummy video driver
+// when none is set, makes a hidden window and the software renderer.
+class SdlOffscreen {
+ public:
+  // Null (and the reason in `error`) when SDL video cannot start.
+  static std::unique_ptr<SdlOffscreen> create(std::string* error = nullptr);
+  ~SdlOffscreen();
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  SdlOffscreen() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace mv

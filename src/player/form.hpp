@@ -1,0 +1,143 @@
+#pragma once
+// The four player forms: `player_main` (the selected gun), `player_M60` and
+// `player_RPG` (18 s of Mavrok mode with a heavy weapon) and
+// `player_survive` (escorting a survivor, with the revolver). They share
+// the walk along the left strip, the bite feedback, the start of the run's
+// countdown and the death; each form differs only in its weapons, its
+// sound and music, and how it ends.
+//
+// The contacts that change forms belong to the parts that bring the other
+// party (survivor, heavy-weapon pickups); they call the public entry points
+// below, which never touch the walk:
+//   c.on("survive", &PlayerMain::touchSurvivor)      // in PlayerMain::contacts
+//   c.on("M60_pickup", &PlayerMain::touchM60Pickup)
+//   c.on("RPG_pickup", &PlayerMain::touchRPGPickup)
+//   PlayerSurvive::endEscort()                        // the escort end
+#include <vector>
+
+#include "game/kind.hpp"
+
+namespace mv {
+
+class PlayerForm : public Kind {
+ public:
+  int moving = 0;
+  double cury = 0, newy = 0;
+  double miny = 140, maxy = 535;
+  int canmove = 1;
+  int die = 0;
+  double size_die = 0.01;
+  int hit = 0, hit_timer = kHitFrames;
+  int grow = 0;
+  double size = 1.2, size_origin = 1;
+
+  template <class T>
+  static void describe(FieldsOf<T, Entity>& f) {
+    f.integer("moving", &PlayerForm::moving).num("cury", &PlayerForm::cury).num("newy", &PlayerForm::newy);
+    f.num("miny", &PlayerForm::miny).num("maxy", &PlayerForm::maxy).integer("canmove", &PlayerForm::canmove);
+    f.integer("die", &PlayerForm::die).num("size_die", &PlayerForm::size_die);
+    f.integer("hit", &PlayerForm::hit).integer("hit_timer", &PlayerForm::hit_timer);
+    f.integer("grow", &PlayerForm::grow).num("size", &PlayerForm::size).num("size_origin", &PlayerForm::size_origin);
+  }
+
+  void onCreate() final;
+  void onStep() final;
+  void onTimer(int n) final;
+  void onDraw(Canvas& c) override;
+
+  // A dying form stays what it is: nothing may turn it into a new form,
+  // which would die again and raise a second results panel.
+  bool dying() const { return die != 0; }
+  // Creates the form `kind` at this position, hands over the walk and
+  // removes this one. Null (and nothing done) while dying.
+  PlayerForm* becomeForm(const char* kind);
+
+ protected:
+  // The form's own part of creation (after the common fields): `num`, the
+  // weapons, timer 1, sound and music.
+  virtual void createForm() = 0;
+  virtual void onTimer1() {}
+  // At death, before the weapons are told to die.
+  virtual void onDeath() {}
+  // Creates a kind of another part when the game has it (a trimmed game
+  // for one part's tests may not); returns its handle, empty otherwise.
+  Handle spawn(const char* kind, double x, double y);
+  // Weapon handles, told to die with the form.
+  virtual std::vector<Handle> weapons() const = 0;
+
+ private:
+  void walk();
+  void feedback();
+};
+
+class PlayerMain final : public PlayerForm {
+ public:
+  Handle gun, shotgun, rifle, launcher, p90;
+  static void describe(FieldsOf<PlayerMain, Entity>& f) {
+    PlayerForm::describe(f);
+    f.ref("gun", &PlayerMain::gun).ref("shotgun", &PlayerMain::shotgun).ref("rifle", &PlayerMain::rifle);
+    f.ref("launcher", &PlayerMain::launcher).ref("p90", &PlayerMain::p90);
+  }
+
+  // Form changes on contact.
+  void touchSurvivor(Entity& survivor);
+  void touchM60Pickup(Entity& pickup);
+  void touchRPGPickup(Entity& pickup);
+
+ protected:
+  void createForm() override;
+  void onTimer1() override;
+  std::vector<Handle> weapons() const override { return {gun, shotgun, rifle, launcher, p90}; }
+
+ private:
+  void takeHeavyWeapon(Entity& pickup, const char* title, const char* form);
+};
+
+// player_M60 and player_RPG: one class over a row of this table.
+struct HeavyFormRow {
+  const char* kind;
+  const char* weapon;  // weapon entity kind
+  int weaponNum;       // the weapon number the form forces while it lives
+  const char* track;   // Mavrok music, played once
+  int deploySound;     // priority of snd_playerdeploy at creation; 0 = none
+};
+
+class PlayerHeavy final : public PlayerForm {
+ public:
+  explicit PlayerHeavy(const HeavyFormRow& row) : row_(row) {}
+  double numprev = 0;
+  Handle m60, rpg;
+  static void describe(FieldsOf<PlayerHeavy, Entity>& f) {
+    PlayerForm::describe(f);
+    f.num("numprev", &PlayerHeavy::numprev).ref("m60", &PlayerHeavy::m60).ref("rpg", &PlayerHeavy::rpg);
+  }
+
+ protected:
+  void createForm() override;
+  void onTimer1() override;
+  void onDeath() override;
+  std::vector<Handle> weapons() const override { return {m60, rpg}; }
+
+ private:
+  const HeavyFormRow& row_;
+};
+
+class PlayerSurvive final : public PlayerForm {
+ public:
+  double numprev = 0;
+  Handle gun;
+  static void describe(FieldsOf<PlayerSurvive, Entity>& f) {
+    PlayerForm::describe(f);
+    f.num("numprev", &PlayerSurvive::numprev).ref("gun", &PlayerSurvive::gun);
+  }
+  // The escort is over: back to player_main with the weapon selected
+  // before. A dying form is left to its death.
+  void endEscort();
+
+ protected:
+  void createForm() override;
+  void onDeath() override;
+  std::vector<Handle> weapons() const override { return {gun}; }
+};
+
+}  // namespace mv

@@ -1,0 +1,205 @@
+// Bullets, baseballs, the rocket and its smoke trail. Projectiles carry no
+// damage of their own: every target reads `candmg` (and a bullet's `mine`
+// and `type`) and applies its own table.
+#include "player/projectiles.hpp"
+
+#include "engine/geometry.hpp"
+#include "game/kind.hpp"
+#include "game/register.hpp"
+#include "player/later_kinds.hpp"
+
+namespace mv {
+
+namespace {
+
+bool farOffTopOrLeft(const Entity& e) { return e.x < -kOffscreenMargin || e.y < -kOffscreenMargin; }
+
+class Bullet : public Kind {
+ public:
+  int type = 0;
+  int mine = 0;
+  int candmg = 1;
+
+  static void describe(FieldsOf<Bullet, Entity>& f) {
+    f.integer("type", &Bullet::type).integer("mine", &Bullet::mine).integer("candmg", &Bullet::candmg);
+  }
+
+  void onCreate() override { depth = -(y + 6); }
+
+  void onStep() override {
+    if (x >= 960 || y >= 660 || farOffTopOrLeft(*this)) {
+      remove();
+      return;
+    }
+    depth = -(y + 6);
+  }
+};
+
+class Baseball : public Kind {
+ public:
+  int candmg = 1;
+  int grow = 1;
+  double size = 1.2, size_origin = 1;
+  int spin = 0;
+
+  static void describe(FieldsOf<Baseball, Entity>& f) {
+    f.integer("candmg", &Baseball::candmg)
+        .integer("grow", &Baseball::grow)
+        .num("size", &Baseball::size)
+        .num("size_origin", &Baseball::size_origin)
+        .integer("spin", &Baseball::spin);
+  }
+
+  void onCreate() override {
+    xscale = yscale = 0.5;
+    spin = rng().irange(-14, 14);
+    angle = rng().real(0, 360);
+    depth = -(y + 8);
+  }
+
+  void onStep() override {
+    yscale = xscale;
+    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.33, 0.22) == PopEvent::Peaked) size = size_origin;
+    if (grow == 2) popStep(xscale, grow, size, size, 0.33, 0.22);
+    angle += spin;
+    if (x >= 980 || y >= 660 || farOffTopOrLeft(*this)) {
+      remove();
+      return;
+    }
+    depth = -(y + 8);
+  }
+};
+
+// What stops the rocket. Body 5 does not (nor cans, papers and bottles);
+// it is named so that it is skipped even if the bodies join the zombie
+// family.
+constexpr const char* kRocketStoppers[] = {"mine",        "bin",           "mailbox",       "shield",
+                                           "zombie",      "zombie_body",   "zombie_body_2", "zombie_body_3",
+                                           "zombie_body_4"};
+constexpr const char* kRocketPassesThrough = "zombie_body_5";
+constexpr double kExplodeX = 905;
+
+class RpgBullet : public Kind {
+ public:
+  double smoke_dist = 0, smoke_dir = 0, smoke_dist2 = 0, smoke_dir2 = 0;
+
+  static void describe(FieldsOf<RpgBullet, Entity>& f) {
+    f.num("smoke_dist", &RpgBullet::smoke_dist)
+        .num("smoke_dir", &RpgBullet::smoke_dir)
+        .num("smoke_dist2", &RpgBullet::smoke_dist2)
+        .num("smoke_dir2", &RpgBullet::smoke_dir2);
+  }
+
+  static int puffPeriod() { return periodFrames(kFrameRate / 40.0); }
+
+  void onCreate() override {
+    smoke_dist = pointDistance(0, 0, -30, 2);
+    smoke_dir = pointDirection(0, 0, -30, 2);
+    smoke_dist2 = pointDistance(0, 0, -66, 2);
+    smoke_dir2 = pointDirection(0, 0, -66, 2);
+    depth = -(y + 6);
+    setTimer(0, puffPeriod());
+  }
+
+  void onTimer(int /*n*/) override {
+    puff(smoke_dist, smoke_dir);
+    puff(smoke_dist2, smoke_dir2);
+    setTimer(0, puffPeriod());
+  }
+
+  void onStep() override {
+    if (x >= kExplodeX) {
+      explode();
+      return;
+    }
+    // A rocket fired backwards leaves without a blast nobody would see.
+    if (farOffTopOrLeft(*this)) {
+      remove();
+      return;
+    }
+    depth = -(y + 6);
+  }
+
+  void touchStopper(Entity& other) {
+    if (other.is(kRocketPassesThrough)) return;
+    explode();
+  }
+
+ private:
+  void puff(double dist, double dir) {
+    Entity* s = world().create("smoke", x + lengthdirX(dist, dir + angle), y + lengthdirY(dist, dir + angle));
+    s->depth = depth - 2;
+  }
+  void explode() {
+    createIfRegistered(world(), "explosion", x, y);
+    remove();
+  }
+};
+
+class Smoke : public Kind {
+ public:
+  int grow = 1;
+  double size = 1, size_origin = 1;
+  int fade = 0;
+  double fade_to = 0;
+
+  static void describe(FieldsOf<Smoke, Entity>& f) {
+    f.integer("grow", &Smoke::grow)
+        .num("size", &Smoke::size)
+        .num("size_origin", &Smoke::size_origin)
+        .integer("fade", &Smoke::fade)
+        .num("fade_to", &Smoke::fade_to);
+  }
+
+  void onCreate() override {
+    size = rng().real(1.1, 1.3);
+    size_origin = rng().real(0.7, 1);
+    xscale = yscale = 0.2;
+    alpha = 1;
+    frame_speed = 0.25;
+  }
+
+  void onStep() override {
+    yscale = xscale;
+    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.35, 0.26) == PopEvent::Peaked) size = size_origin;
+    if (grow == 2 && popStep(xscale, grow, size, size, 0.35, 0.26) == PopEvent::Settled) fade = 1;
+    if (fade == 1) {
+      easeTo(alpha, fade_to, 0.15);
+      if (fle(alpha, 0)) {
+        remove();
+        return;
+      }
+    }
+    depth = -y;
+  }
+
+  void onAnimationEnd() override {
+    frame = 2;
+    frame_speed = 0;
+  }
+
+  void touchBottle(Entity& bottle) { depth = bottle.depth - 2; }
+};
+
+template <class T>
+void linkIfRegistered(KindRegistry& k, KindInfo& info, const char* target, void (T::*fn)(Entity&)) {
+  if (!k.find(target)) return;
+  ContactsOf<T> c(info.contacts);
+  c.on(target, fn);
+}
+
+}  // namespace
+
+void registerBulletKinds(KindRegistry& k) {
+  k.add<Bullet>("bullet");
+  k.add<Baseball>("baseball");
+}
+
+void registerLateProjectiles(KindRegistry& k, ScreenRegistry& /*s*/) {
+  KindInfo& rocket = k.add<RpgBullet>("RPG_bullet");
+  for (const char* target : kRocketStoppers) linkIfRegistered(k, rocket, target, &RpgBullet::touchStopper);
+  KindInfo& smoke = k.add<Smoke>("smoke");
+  linkIfRegistered(k, smoke, "bottle", &Smoke::touchBottle);
+}
+
+}  // namespace mv

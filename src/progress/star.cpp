@@ -1,0 +1,103 @@
+// A star pops up where it was earned, rides with the street, rests a second
+// and then flies up past the star counter, shrinking away. Its stars count
+// the moment it starts to fly.
+#include "game/kind.hpp"
+#include "progress/rewards.hpp"
+#include "run/hud.hpp"
+
+namespace mv {
+
+namespace {
+
+// grow states beyond the pop.
+constexpr int kSettled = 10, kResting = 3, kFlying = 4;
+
+class Star : public Kind {
+ public:
+  int grow = 1;
+  double size = 2.2, size_origin = 1, size_die = 0.01;
+  double add = 0;
+  int spin = 0;
+  double spin_to = 360, spin_origin = 0.1;
+
+  static void describe(FieldsOf<Star, Entity>& f) {
+    f.integer("grow", &Star::grow).num("size", &Star::size).num("size_origin", &Star::size_origin)
+        .num("size_die", &Star::size_die).num("add", &Star::add).integer("spin", &Star::spin)
+        .num("spin_to", &Star::spin_to).num("spin_origin", &Star::spin_origin);
+  }
+
+  void onCreate() override {
+    xscale = yscale = 0;
+    angle = 0;
+    depth = -y;
+    sound("snd_newstar", 12);
+    setTimer(1, rng().oneOf(20, 40, 60));
+  }
+
+  void onTimer(int n) override {
+    if (n == 1) {
+      spin = 1;
+    } else if (n == 0) {
+      grow = kFlying;
+      world().setField("star_HUD", "grow", 1.0);
+      world().setField("star_HUD", "size", 1.5);
+      world().setField("star_HUD", "rate", 0.3);
+      gs().stars_lvl += add;
+      if (!paused()) sound("snd_getstar", 11);
+    }
+  }
+
+  void onStep() override {
+    depth = -y;
+    yscale = xscale;
+    switch (popStep(xscale, grow, size, size_origin, 0.26, 0.12)) {
+      case PopEvent::Peaked:
+        size = size_origin;
+        break;
+      case PopEvent::Settled:
+        grow = kSettled;
+        break;
+      case PopEvent::None:
+        break;
+    }
+    // Rides with the street, paused or not, until it flies.
+    if (grow != kFlying) x -= gs().bg_spd;
+    if (grow == kSettled) {
+      grow = kResting;
+      setTimer(0, seconds(1));
+    }
+    if (grow == kFlying) {
+      // With no counter on the screen the star still flies to where the
+      // counter stands in a run.
+      double tx = kStarHudX, ty = kStarHudY;
+      if (const Entity* hud = world().first("star_HUD")) {
+        tx = hud->x;
+        ty = hud->y;
+      }
+      x = easeValue(x, tx, 0.12);
+      y = easeValue(y, ty - 150, 0.12);
+      if (dieShrinkStep(xscale, 0.04, size_die)) {
+        remove();
+        return;
+      }
+    }
+    // One turn forward and back.
+    switch (popStep(angle, spin, spin_to, spin_origin, 0.1, 0.07)) {
+      case PopEvent::Peaked:
+        spin_to = spin_origin;
+        break;
+      case PopEvent::Settled:
+        spin_to = 360;
+        break;
+      case PopEvent::None:
+        break;
+    }
+    yscale = xscale;
+  }
+};
+
+}  // namespace
+
+void registerStar(KindRegistry& k) { k.add<Star>("star"); }
+
+}  // namespace mv

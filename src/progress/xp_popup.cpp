@@ -1,0 +1,85 @@
+// XP popups pay at once, then swell, rise and fade where they were earned.
+#include "game/kind.hpp"
+#include "progress/rewards.hpp"
+
+namespace mv {
+
+namespace {
+
+struct XpRow {
+  const char* kind;
+  int frame;   // of the shared XP picture
+  int amount;  // added to xp_lvl at creation
+  bool hudDepth;  // false: keeps the depth its creator gave it
+};
+constexpr XpRow kXpRows[] = {
+    {"xp_5", 0, 5, true},
+    {"xp_10", 1, 10, true},
+    {"xp_15", 2, 15, false},
+};
+
+class XpPopup : public Kind {
+ public:
+  explicit XpPopup(const XpRow& r) : row_(r) {}
+  double starty = 0, movey = 180, target = 0;
+  int move = 0, grow = 1;
+  double size = 2, size_origin = 1;
+  int fade = 0;
+  double fade_out = 0.01;
+
+  static void describe(FieldsOf<XpPopup, Entity>& f) {
+    f.num("starty", &XpPopup::starty).num("movey", &XpPopup::movey).num("target", &XpPopup::target)
+        .integer("move", &XpPopup::move).integer("grow", &XpPopup::grow).num("size", &XpPopup::size)
+        .num("size_origin", &XpPopup::size_origin).integer("fade", &XpPopup::fade)
+        .num("fade_out", &XpPopup::fade_out);
+  }
+
+  void onCreate() override {
+    // One design for the three, a frame each: the kind's own picture, or a
+    // shared "xp" one where the art has that.
+    if (world().sprites().find("xp")) setSprite("xp");
+    frame = row_.frame;
+    frame_speed = 0;
+    starty = y;
+    target = starty - movey;
+    xscale = yscale = 1;
+    alpha = 1;
+    if (row_.hudDepth) depth = gs().hud_depth;
+    gs().xp_lvl += row_.amount;
+    sound("snd_xp", 12);
+  }
+
+  void onStep() override {
+    if (row_.hudDepth) depth = gs().hud_depth;
+    yscale = xscale;
+    switch (popStep(xscale, grow, size, size_origin, 0.3, 0.2)) {
+      case PopEvent::Peaked:
+        size = size_origin;
+        break;
+      case PopEvent::Settled:  // rise and fade together
+        move = 1;
+        fade = 1;
+        break;
+      case PopEvent::None:
+        break;
+    }
+    if (move == 1 && easeTo(y, target, 0.09)) move = 2;
+    if (fade == 1 && easeTo(alpha, fade_out, 0.08)) {
+      fade = 2;
+      remove();
+      return;
+    }
+    yscale = xscale;
+  }
+
+ private:
+  const XpRow& row_;
+};
+
+}  // namespace
+
+void registerXpPopups(KindRegistry& k) {
+  for (const XpRow& r : kXpRows) k.add<XpPopup>(r.kind, {}, [&r] { return std::make_unique<XpPopup>(r); });
+}
+
+}  // namespace mv

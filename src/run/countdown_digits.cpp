@@ -1,0 +1,116 @@
+// The 3-2-1 countdown over the darkened street. Each digit waits a moment,
+// pops in with a tick, holds half a second and slides out to the right;
+// its exit brings the next digit, and the last one starts the run proper.
+#include "game/kind.hpp"
+#include "run/pause.hpp"
+#include "session/flow.hpp"
+
+namespace mv {
+
+namespace {
+
+struct DigitRow {
+  const char* kind;
+  int frame;
+  const char* next;  // the digit the exit brings; null for the last one
+};
+constexpr DigitRow kDigits[] = {
+    {"countdown_3", 2, "countdown_2"},
+    {"countdown_2", 1, "countdown_1"},
+    {"countdown_1", 0, nullptr},
+};
+
+void startRun(World& w, double x, double y) {
+  w.setField("dark_start", "die", 1.0);
+  w.create("star_HUD", 828, 75);
+  w.create("health_HUD", 63, 63);
+  w.create("distance_HUD", 100, 590);
+  createIfKnown(w, "EnemiesCtrl", x, y);
+}
+
+class CountdownDigit : public Kind {
+ public:
+  explicit CountdownDigit(const DigitRow& row) : row_(row) {}
+
+  double endhere = 1400;
+  int grow = 0;
+  double size = 1.5, size_origin = 1;
+  int delay = 0;
+  int move = 0;  // 0 popping, 2 holding, 3 sliding out
+
+  static void describe(FieldsOf<CountdownDigit, Entity>& f) {
+    f.num("endhere", &CountdownDigit::endhere).integer("grow", &CountdownDigit::grow)
+        .num("size", &CountdownDigit::size).num("size_origin", &CountdownDigit::size_origin)
+        .integer("delay", &CountdownDigit::delay).integer("move", &CountdownDigit::move);
+  }
+
+  void onCreate() override {
+    x = world().screenW() / 2;
+    y = world().screenH() / 2;
+    frame = row_.frame;
+    xscale = yscale = 0;
+    delay = rng().irange(10, 15);
+    setTimer(0, delay);
+    inFrontOfDark();
+  }
+
+  void onTimer(int n) override {
+    if (n == 0) {
+      grow = 1;
+      sound("snd_count", 13);
+    } else if (n == 1) {
+      move = 3;
+    }
+  }
+
+  // Deliberately blind to `paused`: nothing can pause before the run starts.
+  void onStep() override {
+    yscale = xscale;
+    switch (popStep(xscale, grow, size, size_origin, 0.4, 0.25)) {
+      case PopEvent::Peaked:
+        size = size_origin;
+        break;
+      case PopEvent::Settled:
+        move = 1;
+        break;
+      case PopEvent::None:
+        break;
+    }
+    yscale = xscale;
+    if (move == 1) {
+      move = 2;
+      setTimer(1, seconds(0.5));
+    }
+    if (move == 3) {
+      x = easeValue(x, endhere, 0.1);
+      if (risingReached(x, endhere)) {
+        leave();
+        remove();
+        return;
+      }
+    }
+    inFrontOfDark();
+  }
+
+ private:
+  const DigitRow& row_;
+
+  void inFrontOfDark() {
+    if (Entity* dark = world().first("dark_start")) depth = dark->depth - 2;
+  }
+
+  void leave() {
+    if (row_.next) world().create(row_.next, x, y);
+    else startRun(world(), x, y);
+  }
+};
+
+}  // namespace
+
+void registerCountdownDigits(KindRegistry& k) {
+  k.family("countdown");
+  for (const DigitRow& row : kDigits)
+    k.add<CountdownDigit>(row.kind, {.family = "countdown"}, [&row] { return std::make_unique<CountdownDigit>(row); });
+}
+
+}  // namespace mv

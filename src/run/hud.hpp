@@ -1,0 +1,31 @@
+#pragma once
+// The run's HUD: the distance display (which also keeps the run's distance,
+// stage and ad pacing clocks), the star counter and the health bar. All
+// three are registered by registerDistanceHud.
+#include "engine/canvas.hpp"
+#include "engine/kinds.hpp"
+
+namespace mv {
+
+void registerStarHud(KindRegistry& k);
+void registerHealthHud(KindRegistry& k);
+
+// Where a star counter stands in a run; stars fly toward it even when a
+// screen has none, so no star is ever lost.
+inline constexpr double kStarHudX = 828, kStarHudY = 75;
+
+// The health bar's fill: 162 pixels at full health, colour by how much is left.
+inline constexpr double kHealthFillX = 31, kHealthFillTop = -14, kHealthFillBottom = 7, kHealthFillW = 162;
+struct HealthBand {
+  double atLeast;  // fraction of max_hp
+  Color color;
+};
+inline constexpr HealthBand kHealthBands[] = {
+    {0.8, {63, 209, 80}},
+    {0.5, {247, 241, 57}},
+    {0.2, {222, 84, 29}},
+};
+inline constexpr Color kHealthLow{173, 14, 14};
+Color healthColor(double hp, double maxHp);
+
+}  // namespace mv

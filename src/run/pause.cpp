@@ -1,0 +1,253 @@
+// The pause: the button in the top-left corner, the message that slides in
+// over a dark overlay, and its continue and end buttons.
+#include "game/kind.hpp"
+#include "run/pause.hpp"
+#include "session/flow.hpp"
+
+namespace mv {
+
+void removeDirectors(World& w) {
+  for (const char* kind : {"EnemiesCtrl", "EnviroCtrl"}) w.each(kind, [](Entity& e) { e.remove(); });
+}
+
+void createDirectors(World& w) {
+  createIfKnown(w, "EnemiesCtrl", 0, 0);
+  createIfKnown(w, "EnviroCtrl", 32, 0);
+}
+
+namespace {
+
+GameState& stateOf(World& w) { return static_cast<GameState&>(w.state()); }
+
+class PauseButton : public Kind {
+ public:
+  int grow = 0;
+  int delay = 0;
+  double size = 1.3, size_origin = 1;
+  int click = 1;  // takes a tap only while 1
+
+  static void describe(FieldsOf<PauseButton, Entity>& f) {
+    f.integer("grow", &PauseButton::grow).integer("delay", &PauseButton::delay)
+        .num("size", &PauseButton::size).num("size_origin", &PauseButton::size_origin)
+        .integer("click", &PauseButton::click);
+  }
+
+  void onCreate() override {
+    delay = rng().irange(10, 30);
+    xscale = yscale = 0;
+    depth = gs().hud_depth;
+    setTimer(0, delay);
+  }
+
+  void onTimer(int n) override {
+    if (n == 0) grow = 1;
+  }
+
+  void onStep() override {
+    yscale = xscale;
+    switch (popStep(xscale, grow, size, size_origin, 0.3, 0.2)) {
+      case PopEvent::Peaked:
+        size = size_origin;
+        break;
+      case PopEvent::Settled:
+        size = 1.3;
+        break;
+      case PopEvent::None:
+        break;
+    }
+    yscale = xscale;
+    depth = gs().hud_depth;
+  }
+
+  void onTouchReleased() override {
+    if (click == 1) pause();
+  }
+
+  void pause() {
+    World& w = world();
+    gs().paused = 1;
+    writeField(*w.create("dark", 0, 0), "fade_to", 0.98);
+    w.create("pause_msg", -1400, w.screenH() / 2);
+    click = 0;
+    removeDirectors(w);
+    if (w.audio().musicPlaying()) w.audio().pauseMusic();
+    w.audio().pauseAll();
+  }
+};
+
+// The message's buttons pop in to 1.1, settle at 0.7 and then pulse between
+// 0.7 and 0.8 for as long as they are shown.
+class PauseMsgButton : public Kind {
+ public:
+  int grow = 0;
+  int delay = 0;
+  double size = 1.1, size_origin = 0.7;
+  Handle msg;
+
+  template <class T>
+  static void describe(FieldsOf<T, Entity>& f) {
+    f.integer("grow", &PauseMsgButton::grow).integer("delay", &PauseMsgButton::delay)
+        .num("size", &PauseMsgButton::size).num("size_origin", &PauseMsgButton::size_origin)
+        .ref("msg", &PauseMsgButton::msg);
+  }
+
+  void onCreate() override {
+    delay = rng().irange(10, 25);
+    xscale = yscale = 0;
+    setTimer(0, delay);
+  }
+
+  void onTimer(int n) override {
+    if (n == 0) grow = 1;
+  }
+
+  void onStep() override {
+    yscale = xscale;
+    switch (popStep(xscale, grow, size, size_origin, 0.24, 0.12)) {
+      case PopEvent::Peaked:
+        size = size_origin;
+        break;
+      case PopEvent::Settled:
+        grow = 1;
+        size = 0.8;
+        break;
+      case PopEvent::None:
+        break;
+    }
+    yscale = xscale;
+  }
+};
+
+class ContinueButton : public PauseMsgButton {
+ public:
+  Handle close;  // the end button
+
+  static void describe(FieldsOf<ContinueButton, Entity>& f) {
+    PauseMsgButton::describe(f);
+    f.ref("close", &ContinueButton::close);
+  }
+
+  // No guard: a second tap while the message slides out resumes again and
+  // brings a second pair of directors; the next pause removes them all.
+  void onTouchReleased() override {
+    World& w = world();
+    sound("snd_menu", 13);
+    if (Entity* m = w.get(msg)) writeField(*m, "move", 3.0);
+    if (Entity* e = w.get(close)) e->remove();
+    gs().paused = 0;
+    createDirectors(w);
+    w.audio().resumeMusic();
+    w.audio().resumeAll();
+  }
+};
+
+class EndButton : public PauseMsgButton {
+ public:
+  Handle cont;  // the continue button
+
+  static void describe(FieldsOf<EndButton, Entity>& f) {
+    PauseMsgButton::describe(f);
+    f.ref("cont", &EndButton::cont);
+  }
+
+  // The run is dropped: nothing of it is banked or saved.
+  void onTouchReleased() override {
+    World& w = world();
+    GameState& g = gs();
+    sound("snd_menu", 13);
+    runReset(g);
+    refillAmmunition(g);
+    g.street = rng().irange(0, 3);
+    g.ad_timer += 4;
+    w.audio().stopAll();
+    musicTo(w, "music_menu");
+    w.gotoScreen("Main_Room");
+  }
+};
+
+class PauseMsg : public Kind {
+ public:
+  double gohere = 0;
+  double endhere = -400;
+  int move = 1;  // 1 sliding in, 2 in place, 3 sliding out
+  Handle close, cont;
+
+  static void describe(FieldsOf<PauseMsg, Entity>& f) {
+    f.num("gohere", &PauseMsg::gohere).num("endhere", &PauseMsg::endhere).integer("move", &PauseMsg::move)
+        .ref("close", &PauseMsg::close).ref("cont", &PauseMsg::cont);
+  }
+
+  void onCreate() override {
+    World& w = world();
+    gohere = w.screenW() / 2;
+    depth = gs().msg_depth;
+    auto* end = w.create<EndButton>("btn_end", x, y);
+    auto* go = w.create<ContinueButton>("continue_pause", x, y);
+    close = end->handle();
+    cont = go->handle();
+    end->cont = cont;
+    end->msg = handle();
+    go->close = close;
+    go->msg = handle();
+    placeButtons();
+  }
+
+  void onStep() override {
+    depth = gs().msg_depth;
+    if (move == 1) {
+      x = easeValue(x, gohere, 0.11);
+      if (risingReached(x, gohere)) move = 2;
+    }
+    if (move == 3) {
+      x = easeValue(x, endhere, 0.13);
+      if (fallingReached(x, endhere)) {
+        World& w = world();
+        w.setField("pause_HUD", "click", 1.0);
+        w.setField("dark", "die", 1.0);
+        // The continue button rides out with the message; once the message
+        // is gone it would only sit off screen for the rest of the run.
+        if (Entity* c = w.get(cont)) c->remove();
+        remove();
+        return;
+      }
+    }
+    placeButtons();
+  }
+
+ private:
+  void placeButtons() {
+    World& w = world();
+    Entity* c = w.get(cont);
+    if (!c) return;
+    c->x = x - 88;
+    c->y = y + 90;
+    c->depth = depth - 2;
+    if (Entity* e = w.get(close)) {
+      e->x = x + 130;
+      e->y = y + 90;
+      e->depth = depth - 2;
+    }
+  }
+};
+
+}  // namespace
+
+bool pauseRun(World& w) {
+  if (stateOf(w).paused != 0) return false;
+  PauseButton* ready = nullptr;
+  w.each<PauseButton>("pause_HUD", [&](PauseButton& b) {
+    if (!ready && b.click == 1) ready = &b;
+  });
+  if (!ready) return false;
+  ready->pause();
+  return true;
+}
+
+void registerPause(KindRegistry& k) {
+  k.add<PauseButton>("pause_HUD");
+  k.add<PauseMsg>("pause_msg");
+  k.add<ContinueButton>("continue_pause");
+  k.add<EndButton>("btn_end");
+}
+
+}  // namespace mv

@@ -1,0 +1,31 @@
+// Camera shake: the whole scene turns by a random angle that shrinks each
+// frame until the shake ends.
+#include "game/kind.hpp"
+#include "run/view.hpp"
+
+namespace mv {
+
+namespace {
+
+class ShakeCtrl : public Kind {
+ public:
+  double amt = 0;
+  double remove_ = 0.5;
+  static void describe(FieldsOf<ShakeCtrl, Entity>& f) {
+    f.num("amt", &ShakeCtrl::amt).num("remove", &ShakeCtrl::remove_);
+  }
+  // Creators usually set their own amplitude right after creation.
+  void onCreate() override { amt = rng().irange(2, 4); }
+  void onStep() override {
+    world().camera().angle = rng().real(-amt, amt);
+    amt -= remove_;
+    if (amt <= 0) remove();
+  }
+  void onRemove() override { world().camera().angle = 0; }
+};
+
+}  // namespace
+
+void registerShake(KindRegistry& k) { k.add<ShakeCtrl>("ShakeCtrl"); }
+
+}  // namespace mv

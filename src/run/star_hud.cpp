@@ -1,0 +1,78 @@
+// The star counter: pops in, then counts up toward the run's stars in
+// whole steps. Stars swell it again as they start their flight to it.
+#include <cmath>
+#include <string>
+
+#include "game/kind.hpp"
+#include "run/hud.hpp"
+
+namespace mv {
+
+namespace {
+
+class StarHud : public Kind {
+ public:
+  int grow = 0;
+  int delay = 0;
+  double size = 1.5, size_origin = 1;
+  double rate = 0.2;
+  int start = 0;
+  double stars_show = 0;
+
+  static void describe(FieldsOf<StarHud, Entity>& f) {
+    f.integer("grow", &StarHud::grow).integer("delay", &StarHud::delay)
+        .num("size", &StarHud::size).num("size_origin", &StarHud::size_origin)
+        .num("rate", &StarHud::rate).integer("start", &StarHud::start)
+        .num("stars_show", &StarHud::stars_show);
+  }
+
+  void onCreate() override {
+    delay = rng().irange(20, 35);
+    xscale = yscale = 0;
+    depth = gs().hud_depth;
+    setTimer(0, delay);
+  }
+
+  void onTimer(int n) override {
+    if (n == 0) grow = 1;
+  }
+
+  void onStep() override {
+    yscale = xscale;
+    switch (popStep(xscale, grow, size, size_origin, rate, rate / 2)) {
+      case PopEvent::Peaked:
+        size = size_origin;
+        break;
+      case PopEvent::Settled:
+        start = 1;
+        rate = 0.2;
+        size = 1.5;
+        break;
+      case PopEvent::None:
+        break;
+    }
+    yscale = xscale;
+    if (start == 1) {
+      // Rounded up so the count always moves and lands on the total; the
+      // tolerance keeps a last-bit rounding error from adding a star.
+      stars_show += (gs().stars_lvl - stars_show) * 0.1;
+      stars_show = std::ceil(stars_show - kTolerance);
+    }
+    depth = gs().hud_depth;
+  }
+
+  void onDraw(Canvas& c) override {
+    drawSelf(c);
+    if (start != 1) return;
+    const std::string s = std::to_string(static_cast<long long>(stars_show));
+    constexpr int kOutline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& o : kOutline) c.text("hud_big", s, x + o[0], y + o[1], kBlack, alpha, Align::Center);
+    c.text("hud_big", s, x, y, kWhite, alpha, Align::Center);
+  }
+};
+
+}  // namespace
+
+void registerStarHud(KindRegistry& k) { k.add<StarHud>("star_HUD"); }
+
+}  // namespace mv

@@ -1,0 +1,51 @@
+#include "session/flow.hpp"
+
+#include "engine/kinds.hpp"
+
+namespace mv {
+
+void runReset(GameState& g) {
+  g.lvl_start = 1;
+  g.lvl_missile = 0;
+  g.stars_lvl = 0;
+  g.hp = g.max_hp;
+  g.stage = 0;
+  g.new_rank = 0;
+  g.xp_lvl = 0;
+  g.dist_lvl = 0;
+  g.paused = 0;
+  g.is_airstrike = 0;
+}
+
+void refillAmmunition(GameState& g) {
+  for (int n = 1; n <= 7; ++n) g.wepammo[n] = g.wepmaxammo[n];
+}
+
+void musicTo(World& w, std::string_view track) {
+  w.audio().stopMusic();
+  w.audio().playMusic(track, true);
+}
+
+bool onMobile(World& w) { return w.device().os() != OsKind::Other; }
+
+Entity* createIfKnown(World& w, std::string_view kind, double x, double y) {
+  const KindInfo* k = w.kinds().find(kind);
+  if (!k || !k->make) return nullptr;
+  return w.create(kind, x, y);
+}
+
+void shakeCamera(World& w, double amount) {
+  if (Entity* s = createIfKnown(w, "ShakeCtrl", 0, 0)) writeField(*s, "amt", amount);
+}
+
+void autoSignIn(World& w) {
+  if (!onMobile(w)) return;
+  auto& g = static_cast<GameState&>(w.state());
+  if (g.try_ > 0 && g.has_tried == 0) {
+    g.has_tried = 1;
+    g.try_ -= 1;
+    if (w.games().signInStatus() == 0 && w.device().online()) w.games().signIn();
+  }
+}
+
+}  // namespace mv

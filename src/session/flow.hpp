@@ -1,0 +1,36 @@
+#pragma once
+// Rules shared by the entities that move the player between screens: the
+// run reset, the ammunition refill, the music switch and the few service
+// calls that only happen on a phone.
+#include <string_view>
+
+#include "engine/world.hpp"
+#include "game/state.hpp"
+
+namespace mv {
+
+// The run's fields back to their start values. Pulses held (lvl_pulse), the
+// street look, the ad pacing, the red stars waiting and the chain counters
+// are left alone: they outlive a run.
+void runReset(GameState& gs);
+
+// Every magazine of the seven weapons full again.
+void refillAmmunition(GameState& gs);
+
+// Stops whatever music plays and starts `track` looping.
+void musicTo(World& w, std::string_view track);
+
+// Interstitials, the banner and the automatic sign-in exist only on phones.
+bool onMobile(World& w);
+
+// Creates `kind` when the game has it; null otherwise. For the layouts and
+// creators that place kinds other parts of the game provide.
+Entity* createIfKnown(World& w, std::string_view kind, double x, double y);
+
+// A camera shake of `amount` degrees.
+void shakeCamera(World& w, double amount);
+
+// The one automatic sign-in attempt of a process (main menu title).
+void autoSignIn(World& w);
+
+}  // namespace mv

@@ -1,0 +1,270 @@
+#include "sim/autoplay.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "sim/fields_json.hpp"
+
+namespace mv::sim {
+
+namespace {
+
+// Buttons a player presses on sight, first match first: those that move
+// play on (continue buttons, dismissing a prompt, the results' tap prompt,
+// a bonus card), then the way forward from each menu screen.
+const std::vector<std::string> kOnward = {"continue", "continue_2", "continue_3", "continue_pause", "btn_later",
+                                          "no_close", "tap", "choose_pack", "choose_armor"};
+const std::map<std::string, std::vector<std::string>, std::less<>> kScreenButtons = {
+    {"Main_Room", {"play"}},        {"Weapons", {"back"}}, {"Mavrok", {"back"}},
+    {"Options", {"back"}},          {"Credits", {"back", "back_options"}},
+};
+// Never pressed when looking for any button at all: they quit, pause, end
+// the run, leave the game or only open other menus.
+const std::vector<std::string> kNever = {"close",   "yes_close", "yes_rate",  "btn_end",     "pause_HUD",
+                                         "options", "store",     "weapons",   "btn_credits", "btn_mavrok",
+                                         "leaderboard", "achievements", "sign_in"};
+// What a player shoots at and what it walks onto.
+const std::vector<std::string> kThreats = {"zombie", "mine", "mine2", "bottle", "mailbox", "bin"};
+const std::vector<std::string> kGoals = {"move_target", "health_pack", "M60_pickup", "RPG_pickup",
+                                         "pulse",       "airstrike",   "survive"};
+const std::vector<std::string> kPlayers = {"player", "player_tutorial"};
+
+constexpr double kStripRight = 116;  // touches left of this steer
+constexpr double kFieldTop = 100;    // touches below this (and right of the strip) fire
+
+bool listed(const std::vector<std::string>& list, const std::string& name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// Where a person would press an entity: the middle of its outline on the
+// display, when it is shown, grown to full size and really under that point.
+bool pressPoint(const World& w, const Entity& e, double& sx, double& sy) {
+  if (!e.alive() || !e.visible || e.alpha < 0.05 || !e.sprite || e.sprite->outline.points.empty()) return false;
+  if (std::fabs(e.xscale) < 0.9 || std::fabs(e.yscale) < 0.9) return false;
+  const Box b = bounds(placeOutline(e.sprite->outline, e.x, e.y, e.xscale, e.yscale, e.angle));
+  const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+  if (!w.contains(e, cx, cy)) return false;
+  sx = cx - w.camera().x;
+  sy = cy - w.camera().y;
+  return sx >= 0 && sx < kScreenW && sy >= 0 && sy < kScreenH;
+}
+
+}  // namespace
+
+Watchdog::Watchdog(int windowFrames, int risingWindows, int stuckFrames)
+    : windowFrames_(windowFrames), risingWindows_(risingWindows), stuckFrames_(stuckFrames) {}
+
+void Watchdog::frame(std::int64_t frame, int live, const std::string& screen) {
+  if (screen != screen_) {
+    screen_ = screen;
+    screenSince_ = frame;
+    reportedStuck_ = false;
+  } else if (!reportedStuck_ && frame - screenSince_ > stuckFrames_) {
+    reportedStuck_ = true;
+    errors_.push_back("screen " + screen + " never left for " + std::to_string(stuckFrames_ / 60) +
+                      " s (entered at frame " + std::to_string(screenSince_) + ")");
+  }
+  // The floor of each window, not its peak: play legitimately crowds the
+  // screen for a while, but a floor that keeps rising means entities that
+  // are never removed.
+  windowMin_ = windowMin_ < 0 ? live : std::min(windowMin_, live);
+  if (++windowFill_ < windowFrames_) return;
+  floors_.push_back(windowMin_);
+  windowMin_ = -1;
+  windowFill_ = 0;
+  const int n = static_cast<int>(floors_.size());
+  if (reportedGrowth_ || n <= risingWindows_) return;
+  for (int i = n - risingWindows_; i < n; ++i)
+    if (floors_[i] <= floors_[i - 1]) return;
+  reportedGrowth_ = true;
+  std::string seq;
+  for (int i = n - risingWindows_ - 1; i < n; ++i) seq += (seq.empty() ? "" : ", ") + std::to_string(floors_[i]);
+  errors_.push_back("live entity count kept growing (lowest per " + std::to_string(windowFrames_ / 60) +
+                    " s: " + seq + ") up to frame " + std::to_string(frame));
+}
+
+void Watchdog::threw(std::int64_t frame, const std::string& what) {
+  errors_.push_back("frame " + std::to_string(frame) + " threw: " + what);
+}
+
+void Player::tapAt(Session& s, double x, double y) {
+  s.touch(x, y);
+  releaseNext_ = true;
+  calmUntil_ = frame_ + 20;
+  idleSince_ = frame_;
+}
+
+bool Player::pressButton(const World& w, Session& s) {
+  if (frame_ < calmUntil_) return false;
+  double sx, sy;
+  auto tryKinds = [&](const std::vector<std::string>& kinds) {
+    for (const auto& k : kinds)
+      for (const Entity* e : w.all(k))
+        if (pressPoint(w, *e, sx, sy)) return true;
+    return false;
+  };
+  bool found = tryKinds(kOnward);
+  if (!found) {
+    auto it = kScreenButtons.find(w.screen());
+    found = it != kScreenButtons.end() && tryKinds(it->second);
+  }
+  if (!found) {
+    // Nothing known to press and nothing to fight: after a while press
+    // whatever looks pressable, in turn, or else the middle of the screen.
+    for (const auto& p : kPlayers)
+      if (w.count(p) > 0) return false;
+    if (frame_ - idleSince_ < 180) return false;
+    std::vector<std::pair<double, double>> points;
+    for (const Entity* e : w.everything())
+      if (!listed(kNever, e->kind().name) && pressPoint(w, *e, sx, sy)) points.emplace_back(sx, sy);
+    if (points.empty()) {
+      sx = kScreenW / 2;
+      sy = kScreenH / 2;
+    } else {
+      const auto& p = points[static_cast<std::size_t>(genericTurn_++) % points.size()];
+      sx = p.first;
+      sy = p.second;
+    }
+    found = true;
+  }
+  if (s.held()) {
+    s.release();  // let go of the gun first; press on the next frame
+    return true;
+  }
+  tapAt(s, sx, sy);
+  return true;
+}
+
+bool Player::fight(const World& w, Session& s) {
+  const Entity* me = nullptr;
+  for (const auto& p : kPlayers)
+    if ((me = w.first(p))) break;
+  if (!me) return false;
+  const double camX = w.camera().x, camY = w.camera().y;
+  const double myY = me->y - camY;
+
+  const Entity* threat = nullptr;
+  double best = 0;
+  for (const auto& k : kThreats)
+    for (const Entity* e : w.all(k)) {
+      const double x = e->x - camX, y = e->y - camY;
+      if (x < kStripRight + 10 || x > kScreenW || y < kFieldTop + 10 || y > kScreenH) continue;
+      const double d = std::hypot(x - (me->x - camX), y - myY);
+      if (!threat || d < best) {
+        threat = e;
+        best = d;
+      }
+    }
+  const Entity* goal = nullptr;
+  for (const auto& k : kGoals)
+    for (const Entity* e : w.all(k)) {
+      const double x = e->x - camX;
+      if (x < -50 || x > kScreenW) continue;
+      if (!goal || e->x < goal->x) goal = e;
+    }
+
+  // Walk toward a pickup or marker unless a threat is close; otherwise shoot.
+  const bool threatClose = threat && threat->x - me->x < 260;
+  int mode = 0;
+  double tx = 0, ty = 0;
+  if (goal && std::fabs(goal->y - camY - myY) > 10 && !threatClose) {
+    mode = 1;
+    tx = 58;
+    ty = std::clamp(goal->y - camY, 0.0, kScreenH - 1);
+  } else if (threat) {
+    mode = 2;
+    double sx, sy;
+    if (pressPoint(w, *threat, sx, sy)) {
+      tx = sx;
+      ty = sy;
+    } else {
+      tx = threat->x - camX;
+      ty = threat->y - camY;
+    }
+    tx = std::clamp(tx, kStripRight + 4, kScreenW - 1);
+    ty = std::clamp(ty, kFieldTop + 4, kScreenH - 1);
+  }
+  if (mode != mode_ && s.held()) {
+    s.release();  // a new kind of touch starts with a fresh press
+    mode_ = mode;
+    return true;
+  }
+  mode_ = mode;
+  if (mode == 0) {
+    s.release();
+  } else if (mode == 2 && ++fireCycle_ % 8 == 0) {
+    s.release();  // lift the finger now and then, so single-shot guns fire again
+  } else {
+    s.touch(tx, ty);
+  }
+  return true;
+}
+
+void Player::act(const World& w, Session& s) {
+  frame_ = w.frame();
+  if (w.screen() != screen_) {
+    screen_ = w.screen();
+    calmUntil_ = frame_ + 30;
+    idleSince_ = frame_;
+  }
+  if (releaseNext_) {
+    s.release();
+    releaseNext_ = false;
+    return;
+  }
+  if (pressButton(w, s)) return;
+  if (fight(w, s)) return;
+  s.release();
+}
+
+AutoplayReport autoplay(Session& s, double seconds, Watchdog& dog) {
+  AutoplayReport r;
+  const World& w = s.world();
+  const auto total = static_cast<std::int64_t>(std::llround(seconds * kFrameRate));
+  std::string screen = w.screen();
+  auto entered = [&](const std::string& name) {
+    ++r.screens[name];
+    if (name == "Level_1") ++r.runs;
+  };
+  entered(screen);
+  r.maxEntities = w.liveCount();
+  Player player;
+  for (std::int64_t i = 0; i < total; ++i) {
+    player.act(w, s);
+    ++r.frames;
+    try {
+      s.step();
+    } catch (const std::exception& e) {
+      dog.threw(s.frame(), e.what());
+      break;
+    }
+    if (w.screen() != screen) {
+      screen = w.screen();
+      entered(screen);
+    }
+    const int live = w.liveCount();
+    r.maxEntities = std::max(r.maxEntities, live);
+    dog.frame(s.frame(), live, screen);
+  }
+  r.errors = dog.errors();
+  return r;
+}
+
+Json autoplayJson(const AutoplayReport& r, const World& w, double wallSeconds) {
+  Json screens = Json::object();
+  for (const auto& [name, n] : r.screens) screens[name] = n;
+  return Json{{"frames", r.frames},
+              {"seconds_simulated", static_cast<double>(r.frames) / kFrameRate},
+              {"wall_seconds", std::round(wallSeconds * 1000) / 1000},
+              {"runs", r.runs},
+              {"best_dist", stateFieldJson(w, "best_dist")},
+              {"stars", stateFieldJson(w, "stars")},
+              {"killed", stateFieldJson(w, "killed")},
+              {"headshots", stateFieldJson(w, "headshots")},
+              {"screens", screens},
+              {"max_entities", r.maxEntities},
+              {"errors", r.errors}};
+}
+
+}  // namespace mv::sim

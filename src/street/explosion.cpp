@@ -1,0 +1,146 @@
+// An explosion swells, settles, lays a crater and fades. It can hurt the
+// player once, during the swell and the settle; everything else that it
+// touches reacts for its whole life (their own contacts say how).
+#include <cmath>
+
+#include "game/kind.hpp"
+#include "session/flow.hpp"
+#include "street/blast.hpp"
+
+namespace mv {
+
+namespace {
+
+constexpr double kShake = 4;
+constexpr int kSoundPriority = 9;
+// Craters lie on the road: above the street tiles, below anything standing
+// on it (those sit at about -y).
+constexpr double kCraterDepth = 4;
+
+struct ExplosionRow {
+  const char* kind;
+  const char* sounds[2];  // one of them, equal chance
+};
+constexpr ExplosionRow kExplosions[] = {
+    {"explosion", {"snd_explosion", "snd_explosion_2"}},
+    {"explosion_2", {"snd_explosion", "snd_explosion_3"}},
+};
+
+class Explosion final : public Kind {
+ public:
+  explicit Explosion(const ExplosionRow& row) : row_(row) {}
+
+  int candmg = 1;
+  double dmg = 0;
+  int grow = 1;
+  double size = 1.3, size_origin = 1, size_die = 0.01;
+  int fade = 0;
+  double fade_to = 0.01;
+  int die = 0;
+
+  static void describe(FieldsOf<Explosion, Entity>& f) {
+    f.integer("candmg", &Explosion::candmg).num("dmg", &Explosion::dmg);
+    f.integer("grow", &Explosion::grow).num("size", &Explosion::size).num("size_origin", &Explosion::size_origin);
+    f.num("size_die", &Explosion::size_die).integer("fade", &Explosion::fade).num("fade_to", &Explosion::fade_to);
+    f.integer("die", &Explosion::die);
+  }
+  static void contacts(ContactsOf<Explosion>& c) { c.on("player", &Explosion::touchPlayer); }
+
+  void onCreate() override {
+    dmg = rng().irange(explosionDamageLow(gs().max_hp), explosionDamageHigh(gs().max_hp));
+    xscale = 0;
+    yscale = 1;
+    angle = rng().real(0, 360);
+    alpha = 1;
+    frame_speed = 0.3;
+    depth = -(y + 20);
+    sound(rng().oneOf(row_.sounds[0], row_.sounds[1]), kSoundPriority);
+    shakeCamera(world(), kShake);
+  }
+
+  void onAnimationEnd() override {
+    frame = 2;
+    frame_speed = 0;
+  }
+
+  void onStep() override {
+    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.3, 0.24) == PopEvent::Peaked) size = size_origin;
+    if (grow == 2 && popStep(xscale, grow, size, size, 0.3, 0.24) == PopEvent::Settled) {
+      fade = 1;
+      candmg = 0;
+      world().create("crater", x, y);
+    }
+    if (!paused()) x -= gs().bg_spd;
+    if (fade == 1 && easeTo(alpha, fade_to, 0.15)) {
+      remove();
+      return;
+    }
+    depth = -(y + 20);
+  }
+
+ private:
+  void touchPlayer(Entity&) {
+    if (candmg != 1) return;
+    candmg = 0;
+    gs().hp -= dmg;
+  }
+
+  const ExplosionRow& row_;
+};
+
+class Crater final : public Kind {
+ public:
+  double fade_to = 0.8;
+  int grow = 1;
+  double size = 1.2, size_origin = 1, size_die = 0.01;
+  int die = 0;
+
+  static void describe(FieldsOf<Crater, Entity>& f) {
+    f.num("fade_to", &Crater::fade_to).integer("grow", &Crater::grow).num("size", &Crater::size);
+    f.num("size_origin", &Crater::size_origin).num("size_die", &Crater::size_die).integer("die", &Crater::die);
+  }
+
+  void onCreate() override {
+    frame = rng().irange(0, 1);
+    alpha = 0;
+    xscale = yscale = 0;
+    depth = kCraterDepth;
+  }
+
+  void onStep() override {
+    // The road under it moves on while the game is paused, so does the crater.
+    x -= gs().bg_spd;
+    if (x <= -50) {
+      remove();
+      return;
+    }
+    easeTo(alpha, fade_to, 0.1);
+    yscale = xscale;
+    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.33, 0.16) == PopEvent::Peaked) size = size_origin;
+    if (grow == 2) popStep(xscale, grow, size, size, 0.33, 0.16);
+    liftAbovePaper();
+  }
+
+ private:
+  // Papers belong to the props, which may not be in the game: look for
+  // them by name rather than by a declared contact.
+  void liftAbovePaper() {
+    if (!world().kinds().find("paper")) return;
+    world().each("paper", [this](Entity& paper) {
+      if (world().overlaps(*this, paper)) depth = paper.depth - 1;
+    });
+  }
+};
+
+}  // namespace
+
+int explosionDamageLow(double maxHp) { return static_cast<int>(std::lround(0.3 * maxHp)); }
+int explosionDamageHigh(double maxHp) { return static_cast<int>(std::lround(0.5 * maxHp)); }
+
+void registerExplosions(KindRegistry& k) {
+  for (const ExplosionRow& row : kExplosions)
+    k.add<Explosion>(row.kind, {}, [&row] { return std::make_unique<Explosion>(row); });
+  k.add<Crater>("crater");
+}
+
+}  // namespace mv

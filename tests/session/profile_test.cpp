@@ -1,0 +1,279 @@
+// The profile init.ini and the session controller: first and later
+// launches, damaged profiles, the clocks and the health clamp.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/harness.hpp"
+
+namespace mv::test {
+namespace {
+
+// The profile's keys in the order a first launch writes them, with the
+// value written then (played, last and review_time aside).
+const std::vector<std::pair<std::string, double>> kFirstLaunchFile = {
+    {"max_hp", 100},        {"max_armor", 100},  {"hp_stage", 0},     {"armor", 0},
+    {"stars", 0},           {"stars_red", 1},    {"xp", 0},           {"next_xp", 800},
+    {"rank", 1},            {"best_dist", 0},    {"headshots", 0},    {"shield", 0},
+    {"pickup", 0},          {"killed", 0},       {"got_m60", 0},      {"got_rpg", 0},
+    {"got_air", 0},         {"got_p90", 0},      {"mavr_msg", 0},     {"is_gore", 1},
+    {"pulse_new", 0},       {"star_first", 0},   {"played", 1},       {"last", -1},
+    {"total_time", 0},      {"tutorial", 1},     {"review_time", -1}, {"review", 0},
+    {"what_a_headache", 0}, {"total_mavrok", 0}, {"bombs_away", 0},   {"spartan_shields", 0},
+    {"to_the_rescue", 0}};
+
+// key=value lines of a file, in file order.
+std::vector<std::pair<std::string, std::string>> lines(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    auto trim = [](std::string s) {
+      s.erase(0, s.find_first_not_of(" \t\r"));
+      s.erase(s.find_last_not_of(" \t\r") + 1);
+      return s;
+    };
+    out.emplace_back(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+  }
+  return out;
+}
+
+double stored(GameHarness& h, const char* key, double fallback = -12345) {
+  return h.plat.storage.read("init.ini", "Main", key, fallback);
+}
+
+// A harness that starts on an empty screen: the session controller is all
+// there is.
+void clearScreen(GameHarness& h) {
+  for (Entity* e : h.world().everything())
+    if (!e->kind().persistent) e->remove();
+}
+
+void startBare(GameHarness& h) {
+  h.start("Level_1");
+  clearScreen(h);
+}
+
+// A screen change as play makes it (it takes effect after the next handler).
+void changeBare(GameHarness& h) {
+  h.world().gotoScreen("Level_1");
+  h.step();
+  clearScreen(h);
+}
+
+TEST(Profile, FirstLaunchWritesEveryKeyInOrderAndCountsNoEarlierLaunch) {
+  GameHarness h(7, 23);
+  startBare(h);
+  const auto file = lines(h.dir.read("init.ini"));
+  ASSERT_EQ(file.size(), kFirstLaunchFile.size());
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    EXPECT_EQ(file[i].first, kFirstLaunchFile[i].first) << "position " << i;
+    if (kFirstLaunchFile[i].second >= 0) {
+      EXPECT_DOUBLE_EQ(std::stod(file[i].second), kFirstLaunchFile[i].second) << file[i].first;
+    }
+  }
+  EXPECT_EQ(stored(h, "last"), 23);
+  const double review = stored(h, "review_time");
+  const std::vector<double> choices{480, 540, 600, 720, 900, 1200};
+  EXPECT_NE(std::find(choices.begin(), choices.end(), review), choices.end()) << review;
+
+  const GameState& s = h.gs();
+  EXPECT_EQ(s.played, 0);  // the file holds 1
+  EXPECT_EQ(s.last, 23);
+  EXPECT_EQ(s.review_time, review);
+  EXPECT_EQ(s.is_daily, 0);
+  EXPECT_EQ(s.hp, 100);
+  EXPECT_EQ(s.max_hp, 100);
+  EXPECT_EQ(s.fade_depth, -720);
+  EXPECT_EQ(s.msg_depth, -950);
+}
+
+TEST(Profile, ReviewTimeIsDrawnFromTheSixChoices) {
+  std::vector<double> seen;
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    GameHarness h(seed);
+    startBare(h);
+    seen.push_back(h.gs().review_time);
+  }
+  std::sort(seen.begin(), seen.end());
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(seen, (std::vector<double>{480, 540, 600, 720, 900, 1200}));
+}
+
+struct LaunchCase {
+  const char* name;
+  double storedPlayed;
+  double storedLast;
+  int today;
+  double daily;
+};
+
+class LaterLaunch : public testing::TestWithParam<LaunchCase> {};
+
+TEST_P(LaterLaunch, CountsTheLaunchAndComparesTheStoredDay) {
+  const LaunchCase& c = GetParam();
+  GameHarness h(1, c.today);
+  std::ostringstream ini;
+  ini << "[Main]\nstars=320\nplayed=" << c.storedPlayed << "\nlast=" << c.storedLast << "\n";
+  h.dir.write("init.ini", ini.str());
+  startBare(h);
+
+  EXPECT_EQ(stored(h, "played"), c.storedPlayed + 1);
+  EXPECT_EQ(stored(h, "last"), c.today);
+  EXPECT_EQ(stored(h, "stars"), 320);
+  EXPECT_EQ(h.gs().played, c.storedPlayed);
+  EXPECT_EQ(h.gs().last, c.storedLast);
+  EXPECT_EQ(h.gs().is_daily, c.daily);
+
+  // Only start-up decides: the day changing while the game runs does not.
+  h.plat.device.day_ = c.today % 31 + 1;
+  h.step(120);
+  EXPECT_EQ(h.gs().is_daily, c.daily);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, LaterLaunch,
+    testing::Values(LaunchCase{"SecondLaunchSameDay", 1, 15, 15, 0},
+                    LaunchCase{"AnotherDay", 4, 14, 15, 1},
+                    LaunchCase{"MonthEndToFirst", 9, 31, 1, 1},
+                    LaunchCase{"SameDayNumberAnotherMonth", 9, 3, 3, 0},
+                    LaunchCase{"FileWithoutLaunches", 0, 14, 15, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Profile, MissingKeysTakeTheirDefaultsAndStayMissing) {
+  GameHarness h(1, 9);
+  h.dir.write("init.ini", "[Main]\nmax_hp=137.5\nstars=250\nplayed=3\n");
+  startBare(h);
+  const GameState& s = h.gs();
+  EXPECT_EQ(s.max_hp, 137.5);
+  EXPECT_EQ(s.hp, 137.5);
+  EXPECT_EQ(s.stars, 250);
+  EXPECT_EQ(s.rank, 1);
+  EXPECT_EQ(s.next_xp, 800);
+  EXPECT_EQ(s.is_gore, 1);
+  EXPECT_EQ(s.tutorial, 1);
+  EXPECT_EQ(s.review_time, 0);  // the rate prompt's time condition holds at once
+  EXPECT_EQ(s.last, 9);         // a missing "last" is today: no bonus
+  EXPECT_EQ(s.is_daily, 0);
+  EXPECT_FALSE(h.plat.storage.has("init.ini", "Main", "rank"));
+  EXPECT_FALSE(h.plat.storage.has("init.ini", "Main", "review_time"));
+  EXPECT_EQ(stored(h, "played"), 4);
+  EXPECT_EQ(stored(h, "last"), 9);
+}
+
+TEST(Profile, DamagedProfileKeepsItsGoodKeys) {
+  GameHarness h(1, 12);
+  h.dir.write("init.ini",
+              "garbage without equals\n[Main]\nstars=abc\nmax_hp=150.25\nrank=nan\n%%%%\n"
+              "killed=42\nxp=1e999\nheadshots=12abc\nbest_dist=3071.5\nplayed=2\nlast=11\n");
+  startBare(h);
+  const GameState& s = h.gs();
+  EXPECT_EQ(s.stars, 0);
+  EXPECT_EQ(s.rank, 1);
+  EXPECT_EQ(s.xp, 0);
+  EXPECT_EQ(s.headshots, 0);
+  EXPECT_EQ(s.max_hp, 150.25);
+  EXPECT_EQ(s.killed, 42);
+  EXPECT_EQ(s.best_dist, 3071.5);
+  EXPECT_EQ(s.is_daily, 1);
+  // The launch's own write leaves every good key as it was.
+  EXPECT_EQ(stored(h, "max_hp"), 150.25);
+  EXPECT_EQ(stored(h, "killed"), 42);
+  EXPECT_EQ(stored(h, "best_dist"), 3071.5);
+  EXPECT_EQ(stored(h, "played"), 3);
+
+  // A relaunch still finds them.
+  GameHarness again(1, 12);
+  again.dir.write("init.ini", h.dir.read("init.ini"));
+  startBare(again);
+  EXPECT_EQ(again.gs().max_hp, 150.25);
+  EXPECT_EQ(again.gs().killed, 42);
+  EXPECT_EQ(again.gs().played, 3);
+}
+
+TEST(Profile, BinaryProfileStartsWithDefaults) {
+  GameHarness h(1, 5);
+  h.dir.write("init.ini", std::string("\0\x01\x02stars=9\0", 12));
+  startBare(h);
+  EXPECT_EQ(h.gs().stars, 0);
+  EXPECT_EQ(h.gs().played, 0);
+  EXPECT_EQ(stored(h, "played"), 1);
+}
+
+TEST(Session, ClocksCountEverySecondAndSaveEveryTwentyAcrossScreensAndPauses) {
+  GameHarness h;
+  h.dir.write("init.ini", "[Main]\ntotal_time=1000\nplayed=1\n");
+  startBare(h);
+  h.step(59);
+  EXPECT_EQ(h.gs().session_time, 0);
+  h.step(1);
+  EXPECT_EQ(h.gs().session_time, 1);
+  EXPECT_EQ(h.gs().total_time, 1001);
+
+  h.gs().paused = 1;
+  changeBare(h);
+  h.step(60 * 19 - 2);
+  EXPECT_EQ(stored(h, "total_time"), 1000);
+  h.step(1);
+  EXPECT_EQ(h.gs().session_time, 20);
+  EXPECT_EQ(stored(h, "total_time"), 1020);
+  EXPECT_EQ(h.world().count("Ctrl"), 1);
+}
+
+struct ClampCase {
+  double maxHp, hp, expected;
+};
+
+class HealthClamp : public testing::TestWithParam<ClampCase> {};
+
+TEST_P(HealthClamp, HoldsHealthInsideItsRangeAfterEachFrame) {
+  GameHarness h;
+  startBare(h);
+  h.gs().max_hp = GetParam().maxHp;
+  h.gs().hp = GetParam().hp;
+  h.step();
+  EXPECT_EQ(h.gs().hp, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HealthClamp,
+                         testing::Values(ClampCase{100, 135, 100}, ClampCase{100, -18, 0},
+                                         ClampCase{100, 64, 64}, ClampCase{137.5, 140, 137.5},
+                                         ClampCase{137.5, 137.5, 137.5}));
+
+TEST(Session, OneControllerForTheWholeProcessWithTheAdvertisingStartUp) {
+  GameHarness h;
+  h.start("Logo");  // whose layout would place one too
+  ASSERT_EQ(h.world().count("Ctrl"), 1);
+  const EntityId id = h.world().first("Ctrl")->id();
+  changeBare(h);
+  ASSERT_EQ(h.world().count("Ctrl"), 1);
+  EXPECT_EQ(h.world().first("Ctrl")->id(), id);
+
+  std::vector<std::string> ops;
+  for (const ServiceCall& c : h.plat.log) ops.push_back(c.op);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "ad_init"), 1);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "ad_load"), 1);
+  EXPECT_EQ(h.gs().is_loading, 1);
+  EXPECT_EQ(stored(h, "played"), 1);  // the profile was read and written once
+}
+
+TEST(Session, AShakeEndedByAScreenChangeLeavesTheSceneLevel) {
+  GameHarness h;
+  startBare(h);
+  Entity* shake = h.world().create("ShakeCtrl", 0, 0);
+  writeField(*shake, "amt", 6.0);
+  h.step();
+  ASSERT_NE(h.world().camera().angle, 0);
+  changeBare(h);
+  h.step();
+  EXPECT_EQ(h.world().camera().angle, 0);
+}
+
+}  // namespace
+}  // namespace mv::test

@@ -1,0 +1,81 @@
+// Recording and playing back: a recording replays exactly, a change in
+// play is caught at the second it happens, and replays kept as test data
+// still match.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "sim_run.hpp"
+
+namespace mv::simtest {
+namespace {
+
+using nlohmann::json;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Recordings kept in tests/replays/ (none while the game is still landing;
+// see the README there).
+const std::vector<std::string> kKeptReplays = {};
+
+TEST(SimReplay, ScriptRecordingReplaysAndCatchesChanges) {
+  ScratchDir dir;
+  const std::string rec = dir.file("taps.replay");
+  const std::string script = std::string(MAVROK_REPLAYS_DIR) + "/demo_taps.script";
+  SimResult r = runSim({"--seed", "5", "--day", "9", "--record", rec, script});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string text = readAll(rec);
+  EXPECT_EQ(text.rfind("mavrok-replay 1\nseed 5\nplatform other\nday 9\n", 0), 0u) << text;
+  EXPECT_NE(text.find("x spawn demo_spinner 600 200 grow=1\n"), std::string::npos);
+  EXPECT_NE(text.find("\nc 4 "), std::string::npos);  // 260 frames: four checksums
+
+  SimResult ok = runSim({"--replay", rec});
+  EXPECT_EQ(ok.status, 0);
+  EXPECT_EQ(ok.lines().at(0), json::parse(R"({"replay": "ok", "frames": 260})"));
+
+  // A recording whose third second went otherwise.
+  std::string changed = std::regex_replace(text, std::regex("\nc 3 [0-9a-f]+\n"), "\nc 3 0123456789abcdef\n");
+  ASSERT_NE(changed, text);
+  dir.write("changed.replay", changed);
+  SimResult bad = runSim({"--replay", dir.file("changed.replay")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.lines().at(0), json::parse(R"({"replay": "mismatch", "second": 3})"));
+
+  // Dropping a recorded command changes the game from there on.
+  std::string noCmd = std::regex_replace(text, std::regex("\nx state hp 77\n"), "\n");
+  dir.write("nocmd.replay", noCmd);
+  EXPECT_EQ(runSim({"--replay", dir.file("nocmd.replay")}).lines().at(0)["replay"], "mismatch");
+
+  dir.write("junk.replay", "not a replay\n");
+  SimResult junk = runSim({"--replay", dir.file("junk.replay")});
+  EXPECT_EQ(junk.status, 1);
+  EXPECT_TRUE(junk.lines().at(0).contains("error"));
+}
+
+TEST(SimReplay, AutoplayRecordingReplays) {
+  ScratchDir dir;
+  const std::string rec = dir.file("auto.replay");
+  SimResult r = runSim({"--autoplay", "20", "--seed", "3", "--record", rec});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.lines().at(0)["frames"], 1200);
+  SimResult ok = runSim({"--replay", rec});
+  EXPECT_EQ(ok.status, 0) << ok.out;
+  EXPECT_EQ(ok.lines().at(0), json::parse(R"({"replay": "ok", "frames": 1200})"));
+}
+
+TEST(SimReplay, KeptReplaysStillMatch) {
+  for (const auto& name : kKeptReplays) {
+    SimResult r = runSim({"--replay", std::string(MAVROK_REPLAYS_DIR) + "/" + name});
+    EXPECT_EQ(r.status, 0) << name << ": " << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace mv::simtest
