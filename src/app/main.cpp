@@ -2,6 +2,7 @@
 //   mavrok                  play
 //   mavrok --startup-time   print the time from process start to the first
 //                           frame on screen, then quit
+//   mavrok --screen NAME    start on another screen (to look at one)
 #include <SDL.h>
 
 #include <chrono>
@@ -47,8 +48,11 @@ double sinceProcessStart() {
 int main(int argc, char** argv) {
   const auto mainStart = std::chrono::steady_clock::now();
   bool startupTime = false;
-  for (int i = 1; i < argc; ++i)
+  std::string screen = mv::kFirstScreen;
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--startup-time") == 0) startupTime = true;
+    else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) screen = argv[++i];
+  }
 
   mv::SdlHost host;
   if (!host.ok()) {
@@ -61,7 +65,7 @@ int main(int argc, char** argv) {
   mv::Game game(host.platform(ads, games), seed, host.assetsDir() + "/sprites.json");
   for (const std::string& e : game.manifestErrors()) std::fprintf(stderr, "mavrok: sprites.json: %s\n", e.c_str());
   host.attach(game);
-  game.start(mv::kFirstScreen);
+  game.start(screen);
 
   if (startupTime) {
     bool shown = false;

@@ -191,6 +191,7 @@ void World::changeScreen(std::string_view name) {
   screenInfo_ = s;
   camera_.x = 0;
   camera_.y = 0;
+  camera_.angle = 0;  // a shake ends with its screen, without its removal handler
   if (s->layout) s->layout(*this);
   afterHandler();  // a layout may itself ask for another screen
 }

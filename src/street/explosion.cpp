@@ -134,8 +134,11 @@ class Crater final : public Kind {
 
 }  // namespace
 
-int explosionDamageLow(double maxHp) { return static_cast<int>(std::lround(0.3 * maxHp)); }
-int explosionDamageHigh(double maxHp) { return static_cast<int>(std::lround(0.5 * maxHp)); }
+// Halves round up, as frame periods do; the tolerance keeps 30 % of 105
+// (31.4999... in doubles) a half.
+static int nearestWhole(double v) { return static_cast<int>(std::floor(v + 0.5 + kTolerance)); }
+int explosionDamageLow(double maxHp) { return nearestWhole(0.3 * maxHp); }
+int explosionDamageHigh(double maxHp) { return nearestWhole(0.5 * maxHp); }
 
 void registerExplosions(KindRegistry& k) {
   for (const ExplosionRow& row : kExplosions)

@@ -154,6 +154,7 @@ TEST(Screens, ChangeTakesEffectAfterTheHandlerAndKeepsPersistentKinds) {
   Probe* p = f.probe();
   Probe* later = f.probe();
   f.world->camera().x = 300;
+  f.world->camera().angle = 4;
   bool stillHere = false;
   p->step = [&](Probe& self) {
     self.world().gotoScreen("B");
@@ -163,6 +164,7 @@ TEST(Screens, ChangeTakesEffectAfterTheHandlerAndKeepsPersistentKinds) {
   EXPECT_TRUE(stillHere);
   EXPECT_EQ(f.world->screen(), "B");
   EXPECT_EQ(f.world->camera().x, 0);
+  EXPECT_EQ(f.world->camera().angle, 0);
   EXPECT_TRUE(f.world->exists(keeper->handle()));
   EXPECT_FALSE(f.world->exists(later->handle()));
   EXPECT_EQ(f.world->count("target"), 1);  // the new layout

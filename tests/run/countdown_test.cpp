@@ -38,7 +38,9 @@ TEST_F(CountdownTest, ThreeDigitsThenTheRunStartsAndTheWeaponsWakeAfterTheDark) 
       EXPECT_EQ(d->depth, dark->depth - 2) << "in front of the darkened street";
       EXPECT_EQ(d->y, 320);
       EXPECT_EQ(d->yscale, d->xscale);
-      if (num(d, "move") == 2) EXPECT_NEAR(d->xscale, 1, 0.011);
+      if (num(d, "move") == 2) {
+        EXPECT_NEAR(d->xscale, 1, 0.011);
+      }
       for (const char* k : {"star_HUD", "health_HUD", "distance_HUD", "EnemiesCtrl", "pause_HUD"})
         EXPECT_EQ(count(k), 0) << k << " before the last digit has gone";
     } else if (!pops.empty() && digitsGone < 0) {

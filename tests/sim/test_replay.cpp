@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "sim_run.hpp"
 
@@ -41,7 +40,13 @@ TEST(SimReplay, ScriptRecordingReplaysAndCatchesChanges) {
   EXPECT_EQ(ok.lines().at(0), json::parse(R"({"replay": "ok", "frames": 260})"));
 
   // A recording whose third second went otherwise.
-  std::string changed = std::regex_replace(text, std::regex("\nc 3 [0-9a-f]+\n"), "\nc 3 0123456789abcdef\n");
+  std::string changed = text;
+  {
+    const auto at = changed.find("\nc 3 ");
+    ASSERT_NE(at, std::string::npos);
+    const auto end = changed.find('\n', at + 1);
+    changed = changed.substr(0, at) + "\nc 3 0123456789abcdef" + changed.substr(end);
+  }
   ASSERT_NE(changed, text);
   dir.write("changed.replay", changed);
   SimResult bad = runSim({"--replay", dir.file("changed.replay")});
@@ -49,7 +54,13 @@ TEST(SimReplay, ScriptRecordingReplaysAndCatchesChanges) {
   EXPECT_EQ(bad.lines().at(0), json::parse(R"({"replay": "mismatch", "second": 3})"));
 
   // Dropping a recorded command changes the game from there on.
-  std::string noCmd = std::regex_replace(text, std::regex("\nx state hp 77\n"), "\n");
+  std::string noCmd = text;
+  {
+    const std::string cmd = "\nx state hp 77\n";
+    const auto at = noCmd.find(cmd);
+    ASSERT_NE(at, std::string::npos);
+    noCmd = noCmd.substr(0, at + 1) + noCmd.substr(at + cmd.size());
+  }
   dir.write("nocmd.replay", noCmd);
   EXPECT_EQ(runSim({"--replay", dir.file("nocmd.replay")}).lines().at(0)["replay"], "mismatch");
 

@@ -150,12 +150,10 @@ void SdlHost::handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
           toBackground();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: {
+        case SDL_WINDOWEVENT_RESTORED: {
           const Uint32 f = SDL_GetWindowFlags(window_);
           if (!(f & SDL_WINDOW_MINIMIZED) && (f & SDL_WINDOW_INPUT_FOCUS)) toForeground();
           break;
@@ -240,7 +238,9 @@ bool SdlHost::frame() {
 
   const int steps = s.clock.advance(dt);
   for (int i = 0; i < steps && !system_->quitRequested; ++i) {
-    game_->step(s.touch.next());
+    const TouchInput in = s.touch.next();
+    if (in.begun || in.released) std::fprintf(stderr, "DBG %s %.1f %.1f raw %.1f %.1f f%lld\n", in.begun ? "down" : "up", in.x, in.y, in.rawX, in.rawY, (long long)game_->world().frame());
+    game_->step(in);
     audio_->tick();
   }
   if (system_->quitRequested) return false;

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "game/register.hpp"
+#include "run/run_world.hpp"
+
+namespace mv::test {
+namespace {
+
+struct PauseTest : RunWorld {
+  // Runs the countdown out and waits for the pause button to pop in.
+  Entity* ready() {
+    stepUntil([&] {
+      Entity* b = w->first("pause_HUD");
+      return b && gs().lvl_start == 0 && num(b, "grow") == 0 && b->xscale > 0.99;
+    });
+    return w->first("pause_HUD");
+  }
+  Entity* pause() {
+    tap(w->first("pause_HUD"));
+    return w->first("pause_msg");
+  }
+  // Pauses and waits until the message rests with both buttons shown.
+  Entity* pauseAndSettle() {
+    Entity* msg = pause();
+    stepUntil([&] { return num(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
+    return msg;
+  }
+  // A tap on an entity where it is when the finger leaves, for buttons that move.
+  void tapMoving(Entity* e) {
+    ASSERT_NE(e, nullptr);
+    touch(e->x, e->y);
+    step();
+    input.x = input.rawX = e->x;
+    input.y = input.rawY = e->y;
+    release();
+    step();
+  }
+  // Under the results the continue button's right part lies over the
+  // results' own continue button; its left part is its alone.
+  void tapContinueClear(Entity* msg) {
+    Entity* cont = ref(msg, "cont");
+    ASSERT_NE(cont, nullptr);
+    tap(cont->x - 60, cont->y);
+  }
+  Handle director(const char* kind) {
+    Entity* e = w->first(kind);
+    return e ? e->handle() : Handle{};
+  }
+};
+
+TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) {
+  Entity* button = ready();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->x, 40);
+  EXPECT_EQ(button->y, 44);
+  EXPECT_EQ(button->depth, gs().hud_depth);
+  const Handle enemies = director("EnemiesCtrl"), enviro = director("EnviroCtrl");
+  ASSERT_TRUE(w->exists(enemies));
+  ASSERT_TRUE(w->exists(enviro));
+  Entity* fade = w->create("fade", 0, 0);
+
+  Entity* msg = pause();
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(gs().paused, 1);
+  EXPECT_EQ(num(button, "click"), 0);
+  EXPECT_FALSE(w->exists(enemies));
+  EXPECT_FALSE(w->exists(enviro));
+  EXPECT_EQ(count("EnemiesCtrl") + count("EnviroCtrl"), 0);
+  EXPECT_TRUE(plat.audio.musicPausedFlag());
+  EXPECT_TRUE(plat.audio.soundsPaused());
+  ASSERT_EQ(count("dark"), 1);
+  Entity* dark = w->first("dark");
+  EXPECT_EQ(num(dark, "fade_to"), 0.98);
+
+  step();  // the player's last step of the walk that the pause tap began
+  Entity* street = w->first("street");
+  Entity* player = w->first("player");
+  const double streetX = street->x, playerY = player->y, ad = gs().ad_timer, dist = gs().dist_lvl;
+  double fadeMin = fade->xscale, fadeMax = fade->xscale;
+  touch(50, 500);  // steering while paused does nothing
+  for (int i = 0; i < 150; ++i) {
+    step();
+    fadeMin = std::min(fadeMin, fade->xscale);
+    fadeMax = std::max(fadeMax, fade->xscale);
+  }
+  release();
+  step();
+  EXPECT_EQ(street->x, streetX);
+  EXPECT_EQ(player->y, playerY);
+  EXPECT_EQ(gs().dist_lvl, dist);
+  EXPECT_GE(gs().ad_timer, ad + 2) << "the ad clock does not look at the pause";
+  EXPECT_GT(fadeMax - fadeMin, 0.1) << "the street overlay keeps pulsing";
+  EXPECT_NEAR(dark->alpha, 0.98, 0.01);
+
+  // The message rests in the middle, its buttons under it and in front of it.
+  EXPECT_EQ(num(msg, "move"), 2);
+  EXPECT_GE(msg->x, 0.99 * 480);
+  EXPECT_EQ(msg->y, 320);
+  EXPECT_EQ(msg->depth, gs().msg_depth);
+  Entity* cont = ref(msg, "cont");
+  Entity* end = ref(msg, "close");
+  ASSERT_NE(cont, nullptr);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(cont->kind().name, "continue_pause");
+  EXPECT_EQ(end->kind().name, "btn_end");
+  EXPECT_EQ(ref(cont, "close"), end);
+  EXPECT_EQ(ref(end, "cont"), cont);
+  EXPECT_EQ(ref(cont, "msg"), msg);
+  EXPECT_EQ(ref(end, "msg"), msg);
+  EXPECT_EQ(cont->x, msg->x - 88);
+  EXPECT_EQ(end->x, msg->x + 130);
+  EXPECT_EQ(cont->y, msg->y + 90);
+  EXPECT_EQ(end->y, msg->y + 90);
+  EXPECT_EQ(cont->depth, msg->depth - 2);
+  EXPECT_EQ(end->depth, msg->depth - 2);
+
+  // The buttons keep breathing between 0.7 and 0.8 once popped in.
+  double lo = 9, hi = 0;
+  for (int i = 0; i < 120; ++i) {
+    step();
+    lo = std::min(lo, cont->xscale);
+    hi = std::max(hi, cont->xscale);
+    EXPECT_EQ(cont->yscale, cont->xscale);
+  }
+  EXPECT_NEAR(lo, 0.7, 0.01);
+  EXPECT_NEAR(hi, 0.8, 0.01);
+
+  // A paused run cannot be paused again.
+  tap(button);
+  EXPECT_EQ(count("pause_msg"), 1);
+  EXPECT_EQ(count("dark"), 1);
+}
+
+TEST_F(PauseTest, ContinueResumesAtOnceAndTheButtonWaitsForTheMessageToLeave) {
+  Entity* button = ready();
+  const Handle oldEnemies = director("EnemiesCtrl");
+  Entity* msg = pauseAndSettle();
+  const Handle end = ref(msg, "close")->handle();
+  plat.audio.takeStarted();
+
+  step(100);  // a pause long enough that an old timer would show it
+  tap(ref(msg, "cont"));
+  EXPECT_EQ(sounds("snd_menu"), 1);
+  EXPECT_EQ(gs().paused, 0);
+  EXPECT_FALSE(w->exists(end));
+  EXPECT_EQ(num(msg, "move"), 3);
+  EXPECT_TRUE(plat.audio.musicPlaying());
+  EXPECT_FALSE(plat.audio.soundsPaused());
+  ASSERT_EQ(count("EnemiesCtrl"), 1);
+  ASSERT_EQ(count("EnviroCtrl"), 1);
+  Entity* enemies = w->first("EnemiesCtrl");
+  Entity* enviro = w->first("EnviroCtrl");
+  EXPECT_NE(enemies->handle(), oldEnemies);
+  EXPECT_EQ(enemies->x, 0);
+  EXPECT_EQ(enemies->y, 0);
+  EXPECT_EQ(enviro->x, 32);
+  EXPECT_EQ(enviro->y, 0);
+  if (standInEnemies) {
+    EXPECT_EQ(enemies->timerLeft(0), StandInDirector::kPeriod - 1);
+  }
+
+  // Play runs on while the message slides out; the pause button waits.
+  Entity* street = w->first("street");
+  const double streetX = street->x;
+  while (w->exists(msg->handle())) {
+    EXPECT_EQ(num(button, "click"), 0);
+    step();
+  }
+  EXPECT_LT(street->x, streetX);
+  EXPECT_EQ(num(button, "click"), 1);
+  EXPECT_EQ(count("continue_pause"), 0);
+  stepUntil([&] { return count("dark") == 0; }, 200);
+
+  pause();
+  EXPECT_EQ(gs().paused, 1);
+  EXPECT_EQ(count("EnemiesCtrl"), 0);
+}
+
+TEST_F(PauseTest, SecondContinueTapWhileTheMessageLeavesBringsASecondPairOfDirectors) {
+  ready();
+  Entity* msg = pauseAndSettle();
+  Entity* cont = ref(msg, "cont");
+  plat.audio.takeStarted();
+  tap(cont);
+  step(2);
+  tapMoving(cont);
+  EXPECT_EQ(sounds("snd_menu"), 2);
+  EXPECT_EQ(gs().paused, 0);
+  EXPECT_EQ(count("EnemiesCtrl"), 2);
+  EXPECT_EQ(count("EnviroCtrl"), 2);
+
+  stepUntil([&] { return count("pause_msg") == 0; }, 200);
+  pause();
+  EXPECT_EQ(count("EnemiesCtrl"), 0);
+  EXPECT_EQ(count("EnviroCtrl"), 0);
+}
+
+TEST_F(PauseTest, EndingFromThePauseDropsTheRun) {
+  ready();
+  GameState& g = gs();
+  g.stars = 1000;
+  g.best_dist = 10;
+  g.stars_lvl = 120;
+  g.xp_lvl = 300;
+  g.dist_lvl = 250;
+  g.stage = 2;
+  g.hp = 40;
+  for (int n = 1; n <= 7; ++n) {
+    g.wepmaxammo[n] = 10 + n;
+    g.wepammo[n] = 0;
+  }
+  w->first("distance_HUD")->remove();  // its clock would add to ad_timer meanwhile
+  plat.audio.setLength("snd_groan", 10000);
+  plat.audio.play("snd_groan", 9);
+  Entity* msg = pauseAndSettle();
+  const double ad = g.ad_timer;
+  plat.audio.takeStarted();
+
+  tap(ref(msg, "close"));
+  EXPECT_EQ(w->screen(), "Main_Room");
+  EXPECT_EQ(sounds("snd_menu"), 1);
+  EXPECT_EQ(g.ad_timer, ad + 4);
+  EXPECT_GE(g.street, 0);
+  EXPECT_LE(g.street, 3);
+  EXPECT_EQ(g.street, static_cast<int>(g.street));
+  // The run reset with the refill...
+  EXPECT_EQ(g.lvl_start, 1);
+  EXPECT_EQ(g.stars_lvl, 0);
+  EXPECT_EQ(g.xp_lvl, 0);
+  EXPECT_EQ(g.dist_lvl, 0);
+  EXPECT_EQ(g.stage, 0);
+  EXPECT_EQ(g.paused, 0);
+  EXPECT_EQ(g.hp, g.max_hp);
+  for (int n = 1; n <= 7; ++n) EXPECT_EQ(g.wepammo[n], 10 + n) << "weapon " << n;
+  // ...and nothing banked or saved.
+  EXPECT_EQ(g.stars, 1000);
+  EXPECT_EQ(g.best_dist, 10);
+  EXPECT_FALSE(plat.storage.has("init.ini", "Main", "stars"));
+  EXPECT_FALSE(plat.storage.has("init.ini", "Main", "best_dist"));
+  EXPECT_FALSE(plat.storage.exists("goals.ini"));
+  EXPECT_FALSE(plat.audio.playing("snd_groan"));
+  EXPECT_EQ(plat.audio.track(), "music_menu");
+  EXPECT_TRUE(plat.audio.musicLooping());
+  EXPECT_TRUE(plat.audio.musicPlaying());
+}
+
+TEST_F(PauseTest, ThePauseButtonStaysUsableAfterDeath) {
+  ready();
+  gs().hp = 0;
+  stepUntil([&] { return count("player") == 0 && count("continue") == 1; }, 400);
+  ASSERT_EQ(count("dark"), 1);
+  Entity* msg = pause();
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(gs().paused, 1);
+  EXPECT_EQ(count("EnemiesCtrl") + count("EnviroCtrl"), 0);
+  stepUntil([&] { return num(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
+  tapContinueClear(msg);
+  EXPECT_EQ(gs().paused, 0);
+  EXPECT_EQ(count("EnemiesCtrl"), 1);
+  EXPECT_EQ(count("EnviroCtrl"), 1);
+  EXPECT_EQ(count("die_msg"), 1);
+  EXPECT_EQ(count("continue"), 1);
+}
+
+// The app leaving the foreground: a pause exactly where a tap on the pause
+// button would pause, nothing anywhere else.
+struct BackgroundCase {
+  const char* name;
+  std::function<void(PauseTest&)> setup;
+  bool pauses;
+};
+
+void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
+
+struct BackgroundTest : PauseTest, ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(BackgroundTest, PausesOnlyWhereThePauseButtonWould) {
+  GetParam().setup(*this);
+  const int msgs = count("pause_msg"), darks = count("dark");
+  const double pausedBefore = gs().paused;
+  onAppBackground(*w);
+  if (GetParam().pauses) {
+    EXPECT_EQ(gs().paused, 1);
+    EXPECT_EQ(count("pause_msg"), msgs + 1);
+    EXPECT_EQ(count("dark"), darks + 1);
+    EXPECT_EQ(count("EnemiesCtrl") + count("EnviroCtrl"), 0);
+    EXPECT_EQ(num(w->first("pause_HUD"), "click"), 0);
+    EXPECT_TRUE(plat.audio.musicPausedFlag());
+    EXPECT_TRUE(plat.audio.soundsPaused());
+    // The message then behaves as after a tap: continue resumes the run.
+    Entity* msg = w->first("pause_msg");
+    stepUntil([&] { return num(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
+    tapContinueClear(msg);
+    EXPECT_EQ(gs().paused, 0);
+    EXPECT_EQ(count("EnemiesCtrl"), 1);
+  } else {
+    EXPECT_EQ(gs().paused, pausedBefore);
+    EXPECT_EQ(count("pause_msg"), msgs);
+    EXPECT_EQ(count("dark"), darks);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackgroundTest,
+    ::testing::Values(
+        BackgroundCase{"DuringTheCountdown", [](PauseTest& t) { t.step(200); }, false},
+        BackgroundCase{"Running", [](PauseTest& t) { t.ready(); }, true},
+        BackgroundCase{"AfterDeath",
+                       [](PauseTest& t) {
+                         t.ready();
+                         t.gs().hp = 0;
+                         t.step(200);
+                       },
+                       true},
+        BackgroundCase{"AlreadyPaused",
+                       [](PauseTest& t) {
+                         t.ready();
+                         t.pause();
+                       },
+                       false},
+        BackgroundCase{"WhileTheMessageLeaves",
+                       [](PauseTest& t) {
+                         t.ready();
+                         Entity* msg = t.pauseAndSettle();
+                         t.tap(t.ref(msg, "cont"));
+                         t.step(3);
+                       },
+                       false},
+        BackgroundCase{"PausedByOthers",
+                       [](PauseTest& t) {
+                         t.ready();
+                         t.gs().paused = 1;
+                       },
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mv::test

@@ -1,0 +1,64 @@
+#pragma once
+// The whole game on a quiet screen, with shortcuts to place zombies, mines
+// and projectiles and to read their fields. Shared by the zombie and the
+// street tests.
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "engine/kinds.hpp"
+#include "game/state.hpp"
+#include "support/harness.hpp"
+
+namespace mv::test {
+
+struct StreetWorld : GameHarness {
+  StreetWorld() {
+    start("Options");  // a screen with nothing on the street
+    gs().lvl_start = 0;  // a player form made here starts no countdown
+  }
+
+  Entity* make(std::string_view kind, double x, double y) { return world().create(kind, x, y); }
+  static double get(const Entity* e, const char* field) {
+    Value v;
+    if (!e || !readField(*e, field, v)) return NAN;
+    return asNumber(v).value_or(NAN);
+  }
+  static void set(Entity* e, const char* field, double v) { writeField(*e, field, v); }
+
+  // A live projectile of `weapon` ("642", "shotgun", "M4", "M60", "P90",
+  // "baseball") at (x, y), still.
+  Entity* shot(std::string_view weapon, double x, double y) {
+    if (weapon == "baseball") return make("baseball", x, y);
+    Entity* b = make("bullet", x, y);
+    set(b, "mine", 1);
+    set(b, "type", weaponType(weapon));
+    return b;
+  }
+  // Fires at an entity where it stands (plus dy), runs the frame whose
+  // contacts take the hit and the next, in which the target reacts to it.
+  Entity* hit(std::string_view weapon, const Entity* target, double dy = 0) {
+    Entity* p = shot(weapon, target->x, target->y + dy);
+    step(2);
+    return p;
+  }
+  static int weaponType(std::string_view weapon) {
+    if (weapon == "642") return 1;
+    if (weapon == "shotgun") return 2;
+    if (weapon == "M4") return 3;
+    if (weapon == "M60") return 4;
+    if (weapon == "P90") return 7;
+    return 0;
+  }
+
+  // Sounds started since the last hush() whose names start with `prefix`.
+  int started(std::string_view prefix) const {
+    int n = 0;
+    for (const auto& e : plat.audio.started())
+      if (std::string_view(e.name).substr(0, prefix.size()) == prefix) ++n;
+    return n;
+  }
+  void hush() { plat.audio.takeStarted(); }
+};
+
+}  // namespace mv::test

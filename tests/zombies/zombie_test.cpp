@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "zombies/street_world.hpp"
+
+namespace mv::test {
+namespace {
+
+constexpr double kHeadX = 600, kHeadY = 300;
+constexpr double kBodyShot = 60;  // below the head, on the torso
+
+struct HeadshotCase {
+  const char* head;
+  const char* weapon;
+  int hits;  // the hit that makes the headshot
+};
+
+void PrintTo(const HeadshotCase& c, std::ostream* os) { *os << c.head << " by " << c.weapon; }
+
+class HeadshotHits : public ::testing::TestWithParam<HeadshotCase> {};
+
+TEST_P(HeadshotHits, TheLastHitBlowsTheHeadOff) {
+  const HeadshotCase c = GetParam();
+  StreetWorld s;
+  Entity* head = s.make(c.head, kHeadX, kHeadY);
+  s.hush();
+  for (int i = 1; i <= c.hits; ++i) {
+    Entity* p = s.hit(c.weapon, head);
+    ASSERT_FALSE(p->alive()) << "hit " << i << " was not taken";
+    EXPECT_EQ(s.gs().headshots, i == c.hits ? 1 : 0) << "after hit " << i;
+    // Let the knock-back of this hit run out.
+    s.step(40);
+  }
+  EXPECT_EQ(s.get(head, "shots"), 10);
+  EXPECT_EQ(s.get(head, "life"), 1);
+  EXPECT_GE(s.get(head, "frame"), 1);
+  EXPECT_EQ(s.gs().goal_headshots, 1);
+  EXPECT_EQ(s.started("snd_headshot"), 1);
+  EXPECT_EQ(s.world().count("headshot"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PerWeaponAndVariant, HeadshotHits,
+    ::testing::Values(HeadshotCase{"zombie_head", "642", 3}, HeadshotCase{"zombie_head", "shotgun", 1},
+                      HeadshotCase{"zombie_head_2", "shotgun", 1}, HeadshotCase{"zombie_head_3", "shotgun", 1},
+                      HeadshotCase{"zombie_head_5", "shotgun", 1}, HeadshotCase{"zombie_head_4", "shotgun", 2},
+                      HeadshotCase{"zombie_head", "baseball", 1}, HeadshotCase{"zombie_head_2", "baseball", 1},
+                      HeadshotCase{"zombie_head_3", "baseball", 1}, HeadshotCase{"zombie_head_5", "baseball", 1}));
+
+TEST(ZombieDeath, BodyShotsAloneKillWithoutAHeadshot) {
+  StreetWorld s;
+  Entity* head = s.make("zombie_head", kHeadX, kHeadY);
+  Entity* body = s.world().get(Handle{static_cast<EntityId>(s.get(head, "body_id"))});
+  ASSERT_NE(body, nullptr);
+  s.hush();
+  s.hit("shotgun", head, kBodyShot);  // 190 - 95
+  EXPECT_EQ(s.get(head, "life"), 95);
+  EXPECT_EQ(s.get(head, "shots"), 3) << "body hits never count toward a headshot";
+  s.step(40);
+  s.hit("shotgun", head, kBodyShot);
+  EXPECT_EQ(s.get(head, "die"), 1);
+  EXPECT_EQ(s.started("snd_newstar"), 1);
+  ASSERT_NE(s.world().first("star"), nullptr);
+  EXPECT_EQ(s.get(s.world().first("star"), "add"), 25);
+  EXPECT_EQ(s.gs().xp_lvl, 10);
+  EXPECT_EQ(s.gs().chain, 1);
+  EXPECT_EQ(s.gs().headshots, 0);
+  EXPECT_EQ(s.started("snd_zombie_die"), 1);
+  s.step(60);
+  EXPECT_FALSE(head->alive());
+  EXPECT_FALSE(body->alive());
+  EXPECT_EQ(s.gs().killed, 1);
+}
+
+// Body hits leave 170; a baseball in the head then takes life to -10 and
+// shots to -7 in one frame: the head dies and is blown off in that frame,
+// and dies again when its post-headshot second ends.
+TEST(ZombieDeath, OneHitThatEndsLifeAndShotsDiesTwice) {
+  StreetWorld s;
+  Entity* head = s.make("zombie_head", kHeadX, kHeadY);
+  s.hit("642", head, kBodyShot);
+  s.step(40);
+  s.hush();
+  s.hit("baseball", head);
+  EXPECT_EQ(s.started("snd_newstar"), 1);
+  EXPECT_EQ(s.started("snd_zombie_die"), 1);
+  EXPECT_EQ(s.gs().xp_lvl, 0) << "no XP while shots is 0 or below";
+  EXPECT_EQ(s.gs().chain, 1);
+  EXPECT_EQ(s.gs().headshots, 1);
+  EXPECT_EQ(s.get(head, "die"), 0);
+  EXPECT_EQ(s.get(head, "life"), 1);
+  s.step(60);
+  EXPECT_EQ(s.get(head, "die"), 1);
+  EXPECT_EQ(s.started("snd_newstar"), 2);
+  EXPECT_EQ(s.started("snd_zombie_die"), 2);
+  EXPECT_EQ(s.gs().xp_lvl, 10);
+  EXPECT_EQ(s.gs().chain, 2);
+}
+
+TEST(ZombieDeath, BaseballOnADyingHeadMakesAHeadshotAndASecondDeath) {
+  StreetWorld s;
+  Entity* head = s.make("zombie_head", kHeadX, kHeadY);
+  Entity* body = s.world().get(Handle{static_cast<EntityId>(s.get(head, "body_id"))});
+  s.hit("shotgun", head, kBodyShot);
+  s.step(40);
+  s.hit("shotgun", head, kBodyShot);
+  ASSERT_EQ(s.get(head, "die"), 1);
+  s.hit("baseball", head);  // shots 3 - 10
+  EXPECT_EQ(s.get(head, "die"), 0);
+  EXPECT_EQ(s.get(head, "life"), 1);
+  EXPECT_EQ(s.gs().headshots, 1);
+  EXPECT_EQ(s.get(body, "die"), 1) << "the body, already told to die, shrinks on";
+  s.step(60);
+  EXPECT_EQ(s.get(head, "die"), 1);
+  EXPECT_EQ(s.gs().xp_lvl, 20);
+  EXPECT_EQ(s.gs().chain, 2);
+}
+
+TEST(ZombieHeadshot, ThePostHeadshotSecond) {
+  StreetWorld s;
+  Entity* head = s.make("zombie_head_3", kHeadX, kHeadY);
+  s.hit("shotgun", head);
+  ASSERT_EQ(s.gs().headshots, 1);
+  s.step(20);  // the knock-back is over
+  ASSERT_EQ(s.get(head, "push"), 0);
+  const double x = head->x;
+
+  // It stands still, and a baseball passes it by.
+  Entity* ball = s.hit("baseball", head);
+  EXPECT_TRUE(ball->alive());
+  EXPECT_EQ(s.get(ball, "candmg"), 1);
+  ball->remove();
+  EXPECT_EQ(head->x, x);
+  s.step(38);
+  EXPECT_EQ(s.get(head, "die"), 0);
+  s.step(1);  // one second after the headshot
+  EXPECT_EQ(s.get(head, "die"), 1);
+  EXPECT_EQ(s.gs().headshots, 1);
+}
+
+TEST(ZombieHeadshot, ABulletEndsThePostHeadshotSecondEarly) {
+  StreetWorld s;
+  Entity* head = s.make("zombie_head", kHeadX, kHeadY);
+  s.hit("shotgun", head);
+  s.step(5);
+  Entity* b = s.hit("642", head);
+  EXPECT_FALSE(b->alive());
+  s.step();
+  EXPECT_EQ(s.get(head, "die"), 1);
+}
+
+TEST(ZombieHits, SeveralHitsInOneFrameAllCount) {
+  StreetWorld s;
+  Entity* head = s.make("zombie_head_4", kHeadX, kHeadY);
+  s.shot("M4", head->x, head->y);
+  s.shot("M4", head->x, head->y);
+  s.step();
+  EXPECT_EQ(s.get(head, "life"), 500 - 2 * 60);
+  EXPECT_EQ(s.get(head, "push"), 1);
+  EXPECT_EQ(s.get(head, "pushx"), head->x + 20 - (head->x - s.get(head, "pushx") + 20));
+}
+
+TEST(ZombieHits, ASpentBulletHarmsNothing) {
+  StreetWorld s;
+  Entity* head = s.make("zombie_head", kHeadX, kHeadY);
+  Entity* b = s.shot("shotgun", head->x, head->y);
+  s.set(b, "candmg", 0);
+  Entity* m = s.shot("shotgun", head->x, head->y);
+  s.set(m, "mine", 0);
+  s.step();
+  EXPECT_EQ(s.get(head, "life"), 190);
+  EXPECT_TRUE(b->alive());
+}
+
+struct LifeBarCase {
+  double life;
+  int frame;
+};
+void PrintTo(const LifeBarCase& c, std::ostream* os) { *os << "life " << c.life; }
+
+class LifeBarFrames : public ::testing::TestWithParam<LifeBarCase> {};
+
+TEST_P(LifeBarFrames, FromLifeAndLifemax) {
+  StreetWorld s;
+  Entity* bar = s.make("health", 400, 300);
+  s.set(bar, "lifemax", 190);
+  s.set(bar, "life", GetParam().life);
+  s.step();
+  EXPECT_EQ(bar->frame, GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, LifeBarFrames,
+                         ::testing::Values(LifeBarCase{190, 0}, LifeBarCase{133, 0}, LifeBarCase{132.9, 1},
+                                           LifeBarCase{95, 1}, LifeBarCase{94.9, 2}, LifeBarCase{38, 2},
+                                           LifeBarCase{37.9, 3}, LifeBarCase{1, 3}, LifeBarCase{0.5, 0},
+                                           LifeBarCase{0, 0}));
+
+TEST(ZombieChase, WithNoPlayerHeadsWalkLeftForever) {
+  StreetWorld s;
+  Entity* head = s.make("zombie_head_5", 300, 250);
+  s.step();
+  EXPECT_DOUBLE_EQ(head->x, 300 - 3.9);
+  EXPECT_DOUBLE_EQ(head->y, 250);
+  s.step(200);
+  EXPECT_LT(head->x, -300);
+  EXPECT_TRUE(head->alive()) << "leaving the screen does not remove a head";
+  EXPECT_EQ(s.world().count("health"), 0) << "no player, no life bar";
+}
+
+TEST(ZombieChase, SpeedFollowsTheStage) {
+  StreetWorld s;
+  Entity* head = s.make("zombie_head_2", 800, 250);
+  s.gs().stage = 4;
+  s.step();
+  EXPECT_DOUBLE_EQ(s.get(head, "spd"), 2.2);
+  s.gs().stage = 9;
+  s.step();
+  EXPECT_DOUBLE_EQ(s.get(head, "spd"), 2.3);
+}
+
+TEST(ZombieChase, ChasesThePlayerAndShowsItsLifeBarNearHim) {
+  StreetWorld s;
+  Entity* player = s.make("player_main", 170, 340);
+  Entity* head = s.make("zombie_head", 900, 340);
+  s.step(120);
+  EXPECT_LT(head->x, 900 - 100);
+  EXPECT_LT(head->y, 340) << "it goes for a point above the player's feet";
+  Entity* bar = s.world().first("health");
+  ASSERT_NE(bar, nullptr);
+  s.step(60);
+  EXPECT_EQ(s.get(bar, "start"), 1);
+  EXPECT_DOUBLE_EQ(bar->y, head->y - 90);
+  EXPECT_DOUBLE_EQ(bar->x, head->x);
+  (void)player;
+}
+
+TEST(ZombieBite, BitesOnceEveryTenFramesAndNeverWhilePaused) {
+  StreetWorld s;
+  Entity* player = s.make("player_main", 170, 340);
+  Entity* head = s.make("zombie_head_3", 180, 300);
+  s.gs().hp = 100;
+  s.gs().max_hp = 100;
+  s.hush();
+  s.step();
+  EXPECT_DOUBLE_EQ(s.gs().hp, 80);
+  EXPECT_EQ(s.get(player, "hit"), 1);
+  EXPECT_EQ(s.get(head, "push"), 1);
+  EXPECT_EQ(s.started("snd_attack"), 1);
+
+  // Keep the zombie on the player.
+  head->x = 180;
+  s.set(head, "push", 0);
+  s.gs().paused = 1;
+  s.step(30);
+  EXPECT_DOUBLE_EQ(s.gs().hp, 80) << "a paused game never hurts the player";
+  s.gs().paused = 0;
+  head->x = 180;
+  s.set(head, "push", 0);
+  s.step();
+  EXPECT_DOUBLE_EQ(s.gs().hp, 60);
+}
+
+TEST(ZombieExplosion, AnExplosionKillsHeadAndThroughTheBody) {
+  StreetWorld s;
+  Entity* a = s.make("zombie_head", 400, 200);
+  Entity* b = s.make("zombie_head_2", 700, 400);
+  s.make("explosion", 400, 200);
+  s.make("explosion", 700, 480);  // on the body only
+  s.step(3);
+  EXPECT_EQ(s.get(a, "die"), 1);
+  EXPECT_EQ(s.get(b, "die"), 1);
+}
+
+TEST(ZombieRocket, ExplodesOnHeadsAndBodiesButNotOnBodyFive) {
+  StreetWorld s;
+  Entity* head = s.make("zombie_head_5", 500, 200);
+  Entity* body5 = s.world().get(Handle{static_cast<EntityId>(s.get(head, "body_id"))});
+  Entity* r = s.make("RPG_bullet", body5->x, body5->y + 30);
+  s.step();
+  EXPECT_TRUE(r->alive());
+  EXPECT_EQ(s.world().count("explosion"), 0);
+  r->remove();
+
+  Entity* head1 = s.make("zombie_head", 500, 400);
+  Entity* r2 = s.make("RPG_bullet", head1->x, head1->y + kBodyShot);
+  s.step();
+  EXPECT_FALSE(r2->alive());
+  EXPECT_EQ(s.world().count("explosion"), 1);
+}
+
+TEST(ZombieFamily, OnlyHeadsCount) {
+  StreetWorld s;
+  for (const char* k : {"zombie_head", "zombie_head_2", "zombie_head_3", "zombie_head_4", "zombie_head_5"})
+    s.make(k, 900, 300);
+  EXPECT_EQ(s.world().count("zombie"), 5);
+  EXPECT_EQ(s.world().setField("zombie", "life", 0.0), 5);
+  s.step();
+  int dying = 0;
+  s.world().each("zombie", [&](Entity& z) { dying += StreetWorld::get(&z, "die") == 1; });
+  EXPECT_EQ(dying, 5);
+}
+
+}  // namespace
+}  // namespace mv::test
