@@ -150,9 +150,9 @@ TEST(Fields, SettingAFieldOnAKindSetsEveryLiveEntityAndNoneDoesNothing) {
 
 TEST(Screens, ChangeTakesEffectAfterTheHandlerAndKeepsPersistentKinds) {
   EngineFixture f;
-  Entity* keeper = f.world->create("keeper", 1, 1);
+  const Handle keeperHandle = f.world->create("keeper", 1, 1)->handle();
   Probe* p = f.probe();
-  Probe* later = f.probe();
+  const Handle later = f.probe()->handle();  // freed once its screen ends: keep only the handle
   f.world->camera().x = 300;
   f.world->camera().angle = 4;
   bool stillHere = false;
@@ -165,8 +165,8 @@ TEST(Screens, ChangeTakesEffectAfterTheHandlerAndKeepsPersistentKinds) {
   EXPECT_EQ(f.world->screen(), "B");
   EXPECT_EQ(f.world->camera().x, 0);
   EXPECT_EQ(f.world->camera().angle, 0);
-  EXPECT_TRUE(f.world->exists(keeper->handle()));
-  EXPECT_FALSE(f.world->exists(later->handle()));
+  EXPECT_TRUE(f.world->exists(keeperHandle));
+  EXPECT_FALSE(f.world->exists(later));
   EXPECT_EQ(f.world->count("target"), 1);  // the new layout
   // The rest of the old screen did not step, and ending with a screen is not a removal.
   EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "3:step"), 0);
