@@ -152,6 +152,9 @@ class ContinueButton : public Kind {
     yscale = xscale;
   }
   void onTouchReleased() override {
+    // A pause after death lays its message over the panel; a tap there is
+    // the message's, or the run would leave with the game still paused.
+    if (paused()) return;
     sound("snd_menu", 13);
     world().gotoScreen("XP_and_Goals");
   }

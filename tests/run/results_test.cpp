@@ -178,6 +178,18 @@ TEST_F(Results, SnapshotFollowsTheRunForTwentyFramesAndRidesIntoTheRankScreen) {
   EXPECT_EQ(fieldOf(p, "go_xp"), 150);
 }
 
+TEST_F(Results, ContinueWaitsWhileAPauseMessageCoversThePanel) {
+  die();
+  h.step(seconds(2) + 60);
+  ASSERT_EQ(h.world().count("continue"), 1);
+  h.gs().paused = 1;  // the pause button still works after death
+  ASSERT_TRUE(tapKind(h, "continue"));
+  EXPECT_EQ(h.world().screen(), "Credits");
+  h.gs().paused = 0;
+  ASSERT_TRUE(tapKind(h, "continue"));
+  EXPECT_EQ(h.world().screen(), "XP_and_Goals");
+}
+
 struct TapRow {
   double new_rank;
   bool musicOn;

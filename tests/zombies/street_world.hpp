@@ -37,11 +37,17 @@ struct StreetWorld : GameHarness {
   }
   // Fires at an entity where it stands (plus dy), runs the frame whose
   // contacts take the hit and the next, in which the target reacts to it.
-  Entity* hit(std::string_view weapon, const Entity* target, double dy = 0) {
-    Entity* p = shot(weapon, target->x, target->y + dy);
+  // Returns the projectile's handle: a taken one is gone.
+  Handle hit(std::string_view weapon, const Entity* target, double dy = 0) {
+    Handle p = shot(weapon, target->x, target->y + dy)->handle();
     step(2);
     return p;
   }
+  // Removed entities are freed at the end of their frame: tests keep
+  // handles to anything that may go and look it up again.
+  Entity* at(Handle h) { return world().get(h); }
+  bool gone(Handle h) { return !world().exists(h); }
+  Handle ref(const Entity* e, const char* field) { return Handle{static_cast<EntityId>(get(e, field))}; }
   static int weaponType(std::string_view weapon) {
     if (weapon == "642") return 1;
     if (weapon == "shotgun") return 2;

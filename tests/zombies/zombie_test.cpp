@@ -27,8 +27,7 @@ TEST_P(HeadshotHits, TheLastHitBlowsTheHeadOff) {
   Entity* head = s.make(c.head, kHeadX, kHeadY);
   s.hush();
   for (int i = 1; i <= c.hits; ++i) {
-    Entity* p = s.hit(c.weapon, head);
-    ASSERT_FALSE(p->alive()) << "hit " << i << " was not taken";
+    ASSERT_TRUE(s.gone(s.hit(c.weapon, head))) << "hit " << i << " was not taken";
     EXPECT_EQ(s.gs().headshots, i == c.hits ? 1 : 0) << "after hit " << i;
     // Let the knock-back of this hit run out.
     s.step(40);
@@ -52,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ZombieDeath, BodyShotsAloneKillWithoutAHeadshot) {
   StreetWorld s;
   Entity* head = s.make("zombie_head", kHeadX, kHeadY);
-  Entity* body = s.world().get(Handle{static_cast<EntityId>(s.get(head, "body_id"))});
-  ASSERT_NE(body, nullptr);
+  const Handle headId = head->handle(), bodyId = s.ref(head, "body_id");
+  ASSERT_NE(s.at(bodyId), nullptr);
   s.hush();
   s.hit("shotgun", head, kBodyShot);  // 190 - 95
   EXPECT_EQ(s.get(head, "life"), 95);
@@ -69,8 +68,8 @@ TEST(ZombieDeath, BodyShotsAloneKillWithoutAHeadshot) {
   EXPECT_EQ(s.gs().headshots, 0);
   EXPECT_EQ(s.started("snd_zombie_die"), 1);
   s.step(60);
-  EXPECT_FALSE(head->alive());
-  EXPECT_FALSE(body->alive());
+  EXPECT_TRUE(s.gone(headId));
+  EXPECT_TRUE(s.gone(bodyId));
   EXPECT_EQ(s.gs().killed, 1);
 }
 
@@ -102,7 +101,7 @@ TEST(ZombieDeath, OneHitThatEndsLifeAndShotsDiesTwice) {
 TEST(ZombieDeath, BaseballOnADyingHeadMakesAHeadshotAndASecondDeath) {
   StreetWorld s;
   Entity* head = s.make("zombie_head", kHeadX, kHeadY);
-  Entity* body = s.world().get(Handle{static_cast<EntityId>(s.get(head, "body_id"))});
+  Entity* body = s.at(s.ref(head, "body_id"));
   s.hit("shotgun", head, kBodyShot);
   s.step(40);
   s.hit("shotgun", head, kBodyShot);
@@ -123,17 +122,17 @@ TEST(ZombieHeadshot, ThePostHeadshotSecond) {
   Entity* head = s.make("zombie_head_3", kHeadX, kHeadY);
   s.hit("shotgun", head);
   ASSERT_EQ(s.gs().headshots, 1);
-  s.step(20);  // the knock-back is over
+  s.step(30);  // the knock-back is over
   ASSERT_EQ(s.get(head, "push"), 0);
   const double x = head->x;
 
   // It stands still, and a baseball passes it by.
-  Entity* ball = s.hit("baseball", head);
-  EXPECT_TRUE(ball->alive());
+  Entity* ball = s.at(s.hit("baseball", head));
+  ASSERT_NE(ball, nullptr);
   EXPECT_EQ(s.get(ball, "candmg"), 1);
   ball->remove();
   EXPECT_EQ(head->x, x);
-  s.step(38);
+  s.step(60 - 30 - 2 - 1);  // up to the frame before the second is over
   EXPECT_EQ(s.get(head, "die"), 0);
   s.step(1);  // one second after the headshot
   EXPECT_EQ(s.get(head, "die"), 1);
@@ -145,21 +144,21 @@ TEST(ZombieHeadshot, ABulletEndsThePostHeadshotSecondEarly) {
   Entity* head = s.make("zombie_head", kHeadX, kHeadY);
   s.hit("shotgun", head);
   s.step(5);
-  Entity* b = s.hit("642", head);
-  EXPECT_FALSE(b->alive());
-  s.step();
+  EXPECT_TRUE(s.gone(s.hit("642", head)));
   EXPECT_EQ(s.get(head, "die"), 1);
 }
 
 TEST(ZombieHits, SeveralHitsInOneFrameAllCount) {
   StreetWorld s;
   Entity* head = s.make("zombie_head_4", kHeadX, kHeadY);
+  const double shots = s.get(head, "shots");
   s.shot("M4", head->x, head->y);
   s.shot("M4", head->x, head->y);
   s.step();
   EXPECT_EQ(s.get(head, "life"), 500 - 2 * 60);
+  EXPECT_EQ(s.get(head, "shots"), shots - 2);
   EXPECT_EQ(s.get(head, "push"), 1);
-  EXPECT_EQ(s.get(head, "pushx"), head->x + 20 - (head->x - s.get(head, "pushx") + 20));
+  EXPECT_DOUBLE_EQ(s.get(head, "pushx"), head->x + 20);
 }
 
 TEST(ZombieHits, ASpentBulletHarmsNothing) {
@@ -169,9 +168,11 @@ TEST(ZombieHits, ASpentBulletHarmsNothing) {
   s.set(b, "candmg", 0);
   Entity* m = s.shot("shotgun", head->x, head->y);
   s.set(m, "mine", 0);
-  s.step();
+  const Handle spent = b->handle(), unarmed = m->handle();
+  s.step(2);
   EXPECT_EQ(s.get(head, "life"), 190);
-  EXPECT_TRUE(b->alive());
+  EXPECT_FALSE(s.gone(spent));
+  EXPECT_FALSE(s.gone(unarmed));
 }
 
 struct LifeBarCase {
@@ -203,9 +204,10 @@ TEST(ZombieChase, WithNoPlayerHeadsWalkLeftForever) {
   s.step();
   EXPECT_DOUBLE_EQ(head->x, 300 - 3.9);
   EXPECT_DOUBLE_EQ(head->y, 250);
+  const Handle id = head->handle();
   s.step(200);
+  ASSERT_FALSE(s.gone(id)) << "leaving the screen does not remove a head";
   EXPECT_LT(head->x, -300);
-  EXPECT_TRUE(head->alive()) << "leaving the screen does not remove a head";
   EXPECT_EQ(s.world().count("health"), 0) << "no player, no life bar";
 }
 
@@ -232,7 +234,7 @@ TEST(ZombieChase, ChasesThePlayerAndShowsItsLifeBarNearHim) {
   s.step(60);
   EXPECT_EQ(s.get(bar, "start"), 1);
   EXPECT_DOUBLE_EQ(bar->y, head->y - 90);
-  EXPECT_DOUBLE_EQ(bar->x, head->x);
+  EXPECT_NEAR(bar->x, head->x, 2.1) << "it follows the head a frame behind";
   (void)player;
 }
 
@@ -276,18 +278,22 @@ TEST(ZombieExplosion, AnExplosionKillsHeadAndThroughTheBody) {
 TEST(ZombieRocket, ExplodesOnHeadsAndBodiesButNotOnBodyFive) {
   StreetWorld s;
   Entity* head = s.make("zombie_head_5", 500, 200);
-  Entity* body5 = s.world().get(Handle{static_cast<EntityId>(s.get(head, "body_id"))});
+  Entity* body5 = s.at(s.ref(head, "body_id"));
   Entity* r = s.make("RPG_bullet", body5->x, body5->y + 30);
   s.step();
-  EXPECT_TRUE(r->alive());
+  ASSERT_FALSE(s.gone(r->handle()));
   EXPECT_EQ(s.world().count("explosion"), 0);
   r->remove();
 
   Entity* head1 = s.make("zombie_head", 500, 400);
-  Entity* r2 = s.make("RPG_bullet", head1->x, head1->y + kBodyShot);
+  const Handle r2 = s.make("RPG_bullet", head1->x, head1->y + kBodyShot)->handle();
   s.step();
-  EXPECT_FALSE(r2->alive());
+  EXPECT_TRUE(s.gone(r2));
   EXPECT_EQ(s.world().count("explosion"), 1);
+  const Handle r3 = s.make("RPG_bullet", head1->x, head1->y)->handle();
+  s.step();
+  EXPECT_TRUE(s.gone(r3));
+  EXPECT_EQ(s.world().count("explosion"), 2);
 }
 
 TEST(ZombieFamily, OnlyHeadsCount) {

@@ -238,9 +238,7 @@ bool SdlHost::frame() {
 
   const int steps = s.clock.advance(dt);
   for (int i = 0; i < steps && !system_->quitRequested; ++i) {
-    const TouchInput in = s.touch.next();
-    if (in.begun || in.released) std::fprintf(stderr, "DBG %s %.1f %.1f raw %.1f %.1f f%lld\n", in.begun ? "down" : "up", in.x, in.y, in.rawX, in.rawY, (long long)game_->world().frame());
-    game_->step(in);
+    game_->step(s.touch.next());
     audio_->tick();
   }
   if (system_->quitRequested) return false;

@@ -5,9 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/config.hpp"
@@ -127,16 +129,17 @@ struct SdlRenderer::Impl {
     }
   }
 
-  Picture& picture(const SpriteInfo& s) {
+  std::string pathOf(const SpriteInfo& s) const { return dir + "/sprites/" + s.name + ".png"; }
+
+  // Takes a decoded picture (or the reason it could not be read) as the
+  // picture of `s`.
+  Picture& install(const SpriteInfo& s, SDL_Surface* surf, const std::string& error) {
     if (s.index >= static_cast<int>(pictures.size())) pictures.resize(s.index + 1);
     Picture& p = pictures[s.index];
-    if (p.tried && p.name == s.name) return p;
     if (p.tex) SDL_DestroyTexture(p.tex);
     p = Picture{s.name, nullptr, true, 0, 0};
-    const std::string path = dir + "/sprites/" + s.name + ".png";
-    SDL_Surface* surf = IMG_Load(path.c_str());
     if (!surf) {
-      reportMissing(path, IMG_GetError());
+      reportMissing(pathOf(s), error);
       return p;
     }
     p.tex = SDL_CreateTextureFromSurface(r, surf);
@@ -146,10 +149,20 @@ struct SdlRenderer::Impl {
       p.frameW = std::max(1, surf->w / std::max(1, s.frames));
       p.texH = surf->h;
     } else {
-      reportMissing(path, SDL_GetError());
+      reportMissing(pathOf(s), SDL_GetError());
     }
     SDL_FreeSurface(surf);
     return p;
+  }
+
+  bool loaded(const SpriteInfo& s) const {
+    return s.index < static_cast<int>(pictures.size()) && pictures[s.index].tried && pictures[s.index].name == s.name;
+  }
+
+  Picture& picture(const SpriteInfo& s) {
+    if (loaded(s)) return pictures[s.index];
+    SDL_Surface* surf = IMG_Load(pathOf(s).c_str());
+    return install(s, surf, surf ? "" : IMG_GetError());
   }
 
   SDL_Texture* whiteTex() {
@@ -197,7 +210,29 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsDir)
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::preload(const SpriteBank& bank) {
-  for (const SpriteInfo& s : bank.all()) d_->picture(s);
+  Impl& d = *d_;
+  std::vector<const SpriteInfo*> todo;
+  for (const SpriteInfo& s : bank.all())
+    if (!d.loaded(s)) todo.push_back(&s);
+  // Decoding PNGs is most of the start-up time and needs no renderer, so it
+  // runs on several threads; textures are then made here, where the
+  // renderer lives.
+  IMG_Init(IMG_INIT_PNG);
+  std::vector<SDL_Surface*> surfs(todo.size(), nullptr);
+  std::vector<std::string> errors(todo.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < todo.size();) {
+      surfs[i] = IMG_Load(d.pathOf(*todo[i]).c_str());
+      if (!surfs[i]) errors[i] = IMG_GetError();
+    }
+  };
+  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> pool;
+  for (unsigned i = 1; i < n && i < todo.size(); ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  for (std::size_t i = 0; i < todo.size(); ++i) d.install(*todo[i], surfs[i], errors[i]);
 }
 
 void SdlRenderer::setResolution(double scale) {
