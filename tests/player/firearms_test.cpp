@@ -337,9 +337,10 @@ TEST(Rocket, ExplodesAtTheRightEdgeAndTrailsSmoke) {
   EXPECT_NEAR(puffs[1]->x, 600 - 66 * dcos(30) + 2 * dsin(30), 1e-9);
   ww.step(4);
   EXPECT_EQ(ww.world().count("smoke"), 6);
+  const Handle h = r->handle();
   r->x = 905;
   ww.step();
-  EXPECT_FALSE(r->alive());
+  EXPECT_FALSE(ww.world().exists(h));
   EXPECT_EQ(ww.world().count("explosion"), 1);
 }
 
@@ -368,7 +369,8 @@ TEST(Smoke, SwellsFadesAndGoesAndSitsOverBottles) {
 
 TEST(Baseball, PopsInAndSpins) {
   WeaponWorld ww;
-  Entity* b = ww.make("baseball", 400, 300);
+  const Handle h = ww.make("baseball", 400, 300)->handle();
+  Entity* b = ww.world().get(h);
   EXPECT_EQ(b->xscale, 0.5);
   const double spin = ww.field(*b, "spin");
   EXPECT_GE(spin, -14);
@@ -377,6 +379,8 @@ TEST(Baseball, PopsInAndSpins) {
   for (int i = 0; i < 60; ++i) {
     const double a0 = b->angle;
     ww.step();
+    b = ww.world().get(h);
+    ASSERT_NE(b, nullptr) << "gone after " << i + 1 << " frames";
     EXPECT_NEAR(b->angle, a0 + spin, 1e-9);
     peak = std::max(peak, b->xscale);
   }
@@ -386,7 +390,7 @@ TEST(Baseball, PopsInAndSpins) {
   EXPECT_EQ(b->yscale, b->xscale);
   b->x = 980;
   ww.step();
-  EXPECT_FALSE(b->alive());
+  EXPECT_FALSE(ww.world().exists(h));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/world.hpp"
@@ -76,6 +77,7 @@ struct StripCase {
   double touchX;
   double expectedY;  // after one frame from y 340 toward y 400
 };
+void PrintTo(const StripCase& c, std::ostream* os) { *os << "touch at x " << c.touchX; }
 
 class Strip : public testing::TestWithParam<StripCase> {};
 
@@ -246,6 +248,7 @@ struct HeavyCase {
   const char* track;
   int deployPriority;  // 0: silent
 };
+void PrintTo(const HeavyCase& c, std::ostream* os) { *os << c.pickup; }
 
 class Heavy : public testing::TestWithParam<HeavyCase> {};
 
@@ -285,17 +288,23 @@ TEST_P(Heavy, APickupStartsOneMavrokFormThatEndsEighteenSecondsLater) {
     EXPECT_EQ(sounds[0].priority, c.deployPriority);
   }
 
-  Entity* weapon = w.world->first(c.num == 4 ? "M60" : "RPG");
+  ASSERT_NE(w.world->first(c.num == 4 ? "M60" : "RPG"), nullptr);
+  const Handle weapon = w.world->first(c.num == 4 ? "M60" : "RPG")->handle();
+  const Handle heavy = h->handle();
   w.release();
   w.step(18 * 60 - 1);
-  ASSERT_EQ(w.form(), h);
+  ASSERT_NE(w.form(), nullptr);
+  ASSERT_EQ(w.form()->handle(), heavy);  // the same form all along
+  const double heavyY = h->y;  // the walk to 500 ended long ago
   w.step();
+  EXPECT_FALSE(w.world->exists(heavy));
   PlayerForm* back = w.form<PlayerMain>("player_main");
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(w.count("player"), 1);
-  EXPECT_EQ(back->y, h->y);
+  EXPECT_EQ(back->y, heavyY);
   EXPECT_EQ(w.gs().num, 3);
-  readField(*weapon, "die", v);
+  ASSERT_TRUE(w.world->exists(weapon));  // told to die, not removed
+  readField(*w.world->get(weapon), "die", v);
   EXPECT_EQ(asNumber(v), 1.0);
   EXPECT_EQ(w.count("mavrok_fade"), 0);
   EXPECT_EQ(w.count("RageCtrl"), 0);
@@ -419,9 +428,10 @@ TEST(MoveArea, PulsesUntilToldToLeave) {
   EXPECT_LT(lo, 0.21);
   EXPECT_GT(hi, 0.74);
   EXPECT_LE(hi, 0.75);
+  const Handle h = m->handle();
   writeField(*m, "die", 1.0);
   w.step(80);
-  EXPECT_FALSE(m->alive());
+  EXPECT_FALSE(w.world->exists(h));
 }
 
 TEST(RunScreen, TheCharacterWalksWhileTheStripIsHeld) {

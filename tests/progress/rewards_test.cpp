@@ -13,11 +13,13 @@ struct RewardsTest : RunFixture {
     return std::find(s.begin(), s.end(), name) != s.end();
   }
   // Steps until the star starts to fly (grow 4), returning that frame's sounds.
-  std::vector<std::string> untilFlying(Entity* star) {
+  std::vector<std::string> untilFlying(Handle star) {
     std::vector<std::string> sounds;
     stepUntil([&] {
       sounds = soundsTaken();
-      return num(star, "grow") == 4;
+      const Entity* s = w->get(star);
+      if (!s) ADD_FAILURE() << "the star left before it flew";
+      return !s || num(s, "grow") == 4;
     });
     return sounds;
   }
@@ -27,27 +29,28 @@ TEST_F(RewardsTest, StarPaysOnlyWhenItStartsToFly) {
   Entity* hud = w->create("star_HUD", 828, 75);
   stepUntil([&] { return num(hud, "start") == 1; });
   gs().stars_lvl = 100;
-  Entity* star = giveStar(*w, 500, 400, 25);
-  Handle h = star->handle();
+  const Handle h = giveStar(*w, 500, 400, 25)->handle();
   EXPECT_TRUE(heard(soundsTaken(), "snd_newstar"));
-  EXPECT_EQ(star->xscale, 0);
+  EXPECT_EQ(w->get(h)->xscale, 0);
 
   // Swell, settle and a second of rest: nothing paid yet.
   bool peaked = false;
   int frames = 0;
-  while (num(star, "grow") != 3) {
+  while (num(w->get(h), "grow") != 3) {
     step();
     ++frames;
-    peaked = peaked || num(star, "grow") == 2;
+    ASSERT_TRUE(w->exists(h));
+    peaked = peaked || num(w->get(h), "grow") == 2;
     EXPECT_EQ(gs().stars_lvl, 100);
     ASSERT_LT(frames, 200);
   }
   EXPECT_TRUE(peaked);
-  EXPECT_NEAR(star->xscale, 1, 0.011);
+  EXPECT_NEAR(w->get(h)->xscale, 1, 0.011);
   step(59);
   EXPECT_EQ(gs().stars_lvl, 100);
-  EXPECT_EQ(num(star, "grow"), 3);
-  const auto sounds = untilFlying(star);
+  ASSERT_TRUE(w->exists(h));
+  EXPECT_EQ(num(w->get(h), "grow"), 3);
+  const auto sounds = untilFlying(h);
   EXPECT_EQ(gs().stars_lvl, 125);
   EXPECT_TRUE(heard(sounds, "snd_getstar"));
   // It swells the counter.
@@ -56,10 +59,12 @@ TEST_F(RewardsTest, StarPaysOnlyWhenItStartsToFly) {
   EXPECT_EQ(num(hud, "rate"), 0.3);
 
   // Flies toward 150 above the counter, shrinking away; pays once.
-  const double x0 = star->x, y0 = star->y;
+  ASSERT_TRUE(w->exists(h));
+  const double x0 = w->get(h)->x, y0 = w->get(h)->y;
   step(20);
-  EXPECT_GT(star->x, x0);
-  EXPECT_LT(star->y, y0);
+  ASSERT_TRUE(w->exists(h));
+  EXPECT_GT(w->get(h)->x, x0);
+  EXPECT_LT(w->get(h)->y, y0);
   stepUntil([&] { return !w->exists(h); }, 400);
   EXPECT_EQ(gs().stars_lvl, 125);
 }
@@ -67,51 +72,57 @@ TEST_F(RewardsTest, StarPaysOnlyWhenItStartsToFly) {
 TEST_F(RewardsTest, StarWhilePausedRidesThenPaysSilently) {
   w->create("star_HUD", 828, 75);
   gs().paused = 1;
-  Entity* star = giveStar(*w, 500, 400, 30);
-  const double x0 = star->x;
+  const Handle star = giveStar(*w, 500, 400, 30)->handle();
+  const double x0 = w->get(star)->x;
   step(10);
-  EXPECT_NEAR(star->x, x0 - 10 * gs().bg_spd, 1e-9);
+  ASSERT_TRUE(w->exists(star));
+  EXPECT_NEAR(w->get(star)->x, x0 - 10 * gs().bg_spd, 1e-9);
   const auto sounds = untilFlying(star);
   EXPECT_EQ(gs().stars_lvl, 30);
   EXPECT_FALSE(heard(sounds, "snd_getstar"));
   // Flying, it no longer rides with the street.
-  const double xf = star->x;
+  ASSERT_TRUE(w->exists(star));
+  const double xf = w->get(star)->x;
   step();
-  EXPECT_GT(star->x, xf);
+  ASSERT_TRUE(w->exists(star));
+  EXPECT_GT(w->get(star)->x, xf);
 }
 
 TEST_F(RewardsTest, StarWithoutACounterStillPaysAndFliesToItsPlace) {
-  Entity* star = giveStar(*w, 300, 500, 15);
+  const Handle star = giveStar(*w, 300, 500, 15)->handle();
   untilFlying(star);
   EXPECT_EQ(gs().stars_lvl, 15);
-  for (int i = 0; i < 40 && w->exists(star->handle()); ++i) step();
-  ASSERT_TRUE(w->exists(star->handle()));
+  for (int i = 0; i < 40 && w->exists(star); ++i) step();
+  ASSERT_TRUE(w->exists(star));
   // Heading for (828, 75 - 150).
-  EXPECT_NEAR(star->x, 828, 20);
-  EXPECT_NEAR(star->y, -75, 20);
+  EXPECT_NEAR(w->get(star)->x, 828, 20);
+  EXPECT_NEAR(w->get(star)->y, -75, 20);
 }
 
 TEST_F(RewardsTest, StarWithoutAValuePaysNothing) {
-  Entity* star = w->create("star", 300, 500);
+  const Handle star = w->create("star", 300, 500)->handle();
   gs().stars_lvl = 7;
   untilFlying(star);
   EXPECT_EQ(gs().stars_lvl, 7);
 }
 
 TEST_F(RewardsTest, StarSpinsOnceForwardAndBack) {
-  Entity* star = giveStar(*w, 300, 500, 1);
-  const int wait = star->timerLeft(1);
+  const Handle h = giveStar(*w, 300, 500, 1)->handle();
+  const int wait = w->get(h)->timerLeft(1);
   EXPECT_TRUE(wait == 20 || wait == 40 || wait == 60) << wait;
   double top = 0;
+  // A star gone early fails num() and ends the wait.
   stepUntil([&] {
-    top = std::max(top, star->angle);
-    return num(star, "spin") == 2;
+    if (const Entity* star = w->get(h)) top = std::max(top, star->angle);
+    return num(w->get(h), "spin") == 2 || !w->exists(h);
   });
-  EXPECT_EQ(num(star, "spin_to"), 0.1);
-  stepUntil([&] { return num(star, "spin") == 0; }, 400);
+  ASSERT_TRUE(w->exists(h));
+  EXPECT_EQ(num(w->get(h), "spin_to"), 0.1);
+  stepUntil([&] { return num(w->get(h), "spin") == 0 || !w->exists(h); }, 400);
+  ASSERT_TRUE(w->exists(h));
   EXPECT_GE(top, 0.99 * 360);
-  EXPECT_LE(star->angle, 0.101 + 1e-9);
-  EXPECT_EQ(num(star, "spin_to"), 360);
+  EXPECT_LE(w->get(h)->angle, 0.101 + 1e-9);
+  EXPECT_EQ(num(w->get(h), "spin_to"), 360);
 }
 
 TEST_F(RewardsTest, XpCountsAtCreationAndKeepsItsDepthRule) {
@@ -154,23 +165,29 @@ TEST_F(RewardsTest, XpCountsAtCreationAndKeepsItsDepthRule) {
 
 TEST_F(RewardsTest, OneHeadshotBannerAtATimeWithItsOwnStarAndXp) {
   w->create("star_HUD", 828, 75);
-  Entity* banner = showHeadshot(*w);
-  ASSERT_NE(banner, nullptr);
-  EXPECT_EQ(banner->x, -2000);
-  EXPECT_EQ(banner->y, 127);
+  Entity* first = showHeadshot(*w);
+  ASSERT_NE(first, nullptr);
+  const Handle b = first->handle();
+  EXPECT_EQ(first->x, -2000);
+  EXPECT_EQ(first->y, 127);
   EXPECT_EQ(showHeadshot(*w), nullptr);
   EXPECT_EQ(w->count("headshot"), 1);
 
-  stepUntil([&] { return num(banner, "move") == 2; });
-  EXPECT_NEAR(banner->x, 480, 4.8);
+  // A banner gone early fails num() and ends the wait.
+  stepUntil([&] { return num(w->get(b), "move") == 2 || !w->exists(b); });
+  ASSERT_TRUE(w->exists(b));
+  EXPECT_NEAR(w->get(b)->x, 480, 4.8);
   EXPECT_EQ(w->count("star"), 0);
   EXPECT_EQ(showHeadshot(*w), nullptr);
 
   step(179);
   EXPECT_EQ(w->count("xp_5"), 0);
   gs().xp_lvl = 0;
-  const double bx = banner->x;
+  ASSERT_TRUE(w->exists(b));
+  const double bx = w->get(b)->x;
   step();
+  const Entity* banner = w->get(b);
+  ASSERT_NE(banner, nullptr);
   EXPECT_EQ(num(banner, "move"), 3);
   EXPECT_EQ(num(banner, "fade"), 1);
   ASSERT_EQ(w->count("xp_5"), 1);
@@ -183,14 +200,21 @@ TEST_F(RewardsTest, OneHeadshotBannerAtATimeWithItsOwnStarAndXp) {
   EXPECT_EQ(star->x, bx - gs().bg_spd);  // made where the banner stood, then rode one frame
   EXPECT_GT(banner->x, bx);
   EXPECT_EQ(star->y, 127);
+  const Handle starH = star->handle();
 
-  Handle b = banner->handle();
-  stepUntil([&] { return !w->exists(b); }, 300);
-  EXPECT_LT(banner->alpha, 1);
+  double lastAlpha = banner->alpha;  // in its last frame on screen
+  stepUntil(
+      [&] {
+        const Entity* e = w->get(b);
+        if (e) lastAlpha = e->alpha;
+        return !e;
+      },
+      300);
+  EXPECT_LT(lastAlpha, 1);
   // Gone: the next headshot brings a new banner.
   EXPECT_NE(showHeadshot(*w), nullptr);
   gs().stars_lvl = 0;
-  untilFlying(star);
+  untilFlying(starH);
   EXPECT_EQ(gs().stars_lvl, 5);
 }
 

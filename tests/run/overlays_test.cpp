@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "run/view_world.hpp"
 
@@ -13,25 +14,27 @@ struct DarkCase {
   double setFadeTo;  // < 0: left as created
   double target;
 };
+void PrintTo(const DarkCase& c, std::ostream* os) { *os << c.kind << " fading to " << c.setFadeTo; }
 
 class Darkening : public testing::TestWithParam<DarkCase> {};
 
 TEST_P(Darkening, FadesInToItsTargetAndHolds) {
   ViewWorld v;
-  Entity* d = v.make(GetParam().kind);
-  if (GetParam().setFadeTo >= 0) writeField(*d, "fade_to", GetParam().setFadeTo);
-  EXPECT_EQ(d->alpha, 0);
+  const Handle h = v.make(GetParam().kind)->handle();
+  if (GetParam().setFadeTo >= 0) writeField(*v.world->get(h), "fade_to", GetParam().setFadeTo);
+  EXPECT_EQ(v.world->get(h)->alpha, 0);
   double top = 0;
   for (int f = 0; f < 300; ++f) {
     v.step();
-    top = std::max(top, d->alpha);
+    ASSERT_TRUE(v.world->exists(h)) << "left after " << f + 1 << " frames";
+    top = std::max(top, v.world->get(h)->alpha);
   }
+  const Entity* d = v.world->get(h);
   EXPECT_EQ(num(*d, "fade"), 2);
   // It holds where the fade-in counts as reached.
   EXPECT_LE(top, GetParam().target);
   EXPECT_GE(top, GetParam().target * 0.99);
   EXPECT_EQ(d->depth, v.gs().dark_depth);
-  EXPECT_TRUE(d->alive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Darkening,
@@ -41,18 +44,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Darkening,
 TEST(DarkStart, RemovesTheBannerAndEndsTheStartPhaseOnlyWhenFadedOut) {
   ViewWorld v;
   v.gs().lvl_start = 1;
-  Entity* d = v.make("dark_start");
+  const Handle d = v.make("dark_start")->handle();
   ASSERT_FALSE(v.plat.log.empty());
   EXPECT_EQ(v.plat.log.back().op, "banner_remove");
   v.step(60);
-  writeField(*d, "die", 1.0);
+  ASSERT_TRUE(v.world->exists(d));
+  writeField(*v.world->get(d), "die", 1.0);
   int frames = 0;
-  while (d->alive() && frames < 300) {
+  while (v.world->exists(d) && frames < 300) {
     EXPECT_EQ(v.gs().lvl_start, 1);
     v.step();
     ++frames;
   }
-  EXPECT_FALSE(d->alive());
+  EXPECT_FALSE(v.world->exists(d));
   EXPECT_EQ(v.gs().lvl_start, 0);
   EXPECT_GT(frames, 20);
 }
@@ -61,13 +65,13 @@ TEST(DarkStart, RemovesTheBannerAndEndsTheStartPhaseOnlyWhenFadedOut) {
 // overlay would never leave.
 TEST(Dark, ToldToDieWhileFadingInStillLeaves) {
   ViewWorld v;
-  Entity* a = v.make("dark");
-  Entity* b = v.make("dark");
+  const Handle a = v.make("dark")->handle();
+  const Handle b = v.make("dark")->handle();
   v.step(3);
-  v.world->setField("dark", "die", 1.0);  // every dark present
+  ASSERT_EQ(v.world->setField("dark", "die", 1.0), 2);  // every dark present
   v.step(200);
-  EXPECT_FALSE(a->alive());
-  EXPECT_FALSE(b->alive());
+  EXPECT_FALSE(v.world->exists(a));
+  EXPECT_FALSE(v.world->exists(b));
   EXPECT_EQ(v.gs().lvl_start, 1);  // only dark_start ends the start phase
 }
 
@@ -75,21 +79,22 @@ struct ShakeCase {
   double amt;
   int frames;
 };
+void PrintTo(const ShakeCase& c, std::ostream* os) { *os << "amplitude " << c.amt; }
 
 class Shake : public testing::TestWithParam<ShakeCase> {};
 
 TEST_P(Shake, TurnsTheSceneWithinItsAmplitudeForItsLengthThenLevelsIt) {
   ViewWorld v;
   v.gs().paused = 1;  // a pause does not stop a shake
-  Entity* s = v.make("ShakeCtrl");
-  writeField(*s, "amt", GetParam().amt);
+  const Handle s = v.make("ShakeCtrl")->handle();
+  writeField(*v.world->get(s), "amt", GetParam().amt);
   int frames = 0;
   bool turned = false;
-  while (s->alive() && frames < 100) {
-    const double amt = num(*s, "amt");
+  while (v.world->exists(s) && frames < 100) {
+    const double amt = num(*v.world->get(s), "amt");
     v.step();
     ++frames;
-    if (s->alive()) {
+    if (v.world->exists(s)) {
       EXPECT_LT(std::fabs(v.world->camera().angle), amt + 1e-9);
       turned |= v.world->camera().angle != 0;
     }

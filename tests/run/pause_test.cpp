@@ -166,7 +166,8 @@ TEST_F(PauseTest, ContinueResumesAtOnceAndTheButtonWaitsForTheMessageToLeave) {
   // Play runs on while the message slides out; the pause button waits.
   Entity* street = w->first("street");
   const double streetX = street->x;
-  while (w->exists(msg->handle())) {
+  const Handle leaving = msg->handle();
+  while (w->exists(leaving)) {
     EXPECT_EQ(num(button, "click"), 0);
     step();
   }
@@ -183,11 +184,11 @@ TEST_F(PauseTest, ContinueResumesAtOnceAndTheButtonWaitsForTheMessageToLeave) {
 TEST_F(PauseTest, SecondContinueTapWhileTheMessageLeavesBringsASecondPairOfDirectors) {
   ready();
   Entity* msg = pauseAndSettle();
-  Entity* cont = ref(msg, "cont");
+  const Handle cont = ref(msg, "cont")->handle();
   plat.audio.takeStarted();
-  tap(cont);
+  tap(w->get(cont));
   step(2);
-  tapMoving(cont);
+  tapMoving(w->get(cont));  // still there: the message has only begun to leave
   EXPECT_EQ(sounds("snd_menu"), 2);
   EXPECT_EQ(gs().paused, 0);
   EXPECT_EQ(count("EnemiesCtrl"), 2);

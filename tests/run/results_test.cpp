@@ -166,16 +166,20 @@ TEST_F(Results, SnapshotFollowsTheRunForTwentyFramesAndRidesIntoTheRankScreen) {
   h.gs().xp_lvl = 100;
   die();
   Entity* p = h.world().first("ParseCtrl");
+  ASSERT_NE(p, nullptr);
+  const Handle ph = p->handle();
   h.step(10);
   h.gs().xp_lvl = 150;  // a reward landing just after death still counts
   h.step(10);
   h.gs().xp_lvl = 999;  // too late
   h.step(150);
-  EXPECT_EQ(fieldOf(p, "go_xp"), 150);
+  ASSERT_TRUE(h.world().exists(ph));
+  EXPECT_EQ(fieldOf(h.world().get(ph), "go_xp"), 150);
   ASSERT_TRUE(tapKind(h, "continue"));
   ASSERT_EQ(h.world().screen(), "XP_and_Goals");
-  ASSERT_EQ(h.world().first("ParseCtrl"), p);
-  EXPECT_EQ(fieldOf(p, "go_xp"), 150);
+  ASSERT_TRUE(h.world().exists(ph)) << "the snapshot outlives its screen";
+  ASSERT_EQ(h.world().first("ParseCtrl"), h.world().get(ph));
+  EXPECT_EQ(fieldOf(h.world().get(ph), "go_xp"), 150);
 }
 
 TEST_F(Results, ContinueWaitsWhileAPauseMessageCoversThePanel) {

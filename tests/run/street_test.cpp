@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "run/view_world.hpp"
 
@@ -13,6 +14,7 @@ struct WrapCase {
   int paused;
   double expected;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << "x " << c.x << (c.paused ? " paused" : ""); }
 
 class StreetTile : public testing::TestWithParam<WrapCase> {};
 

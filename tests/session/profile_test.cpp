@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -113,6 +114,7 @@ struct LaunchCase {
   int today;
   double daily;
 };
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
 
 class LaterLaunch : public testing::TestWithParam<LaunchCase> {};
 
@@ -229,6 +231,7 @@ TEST(Session, ClocksCountEverySecondAndSaveEveryTwentyAcrossScreensAndPauses) {
 struct ClampCase {
   double maxHp, hp, expected;
 };
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << "hp " << c.hp << " of " << c.maxHp; }
 
 class HealthClamp : public testing::TestWithParam<ClampCase> {};
 

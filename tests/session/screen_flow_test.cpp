@@ -1,6 +1,8 @@
 // Screen changes, start-up, the loading screen and the run reset.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "menus/tap_support.hpp"
 #include "session/flow.hpp"
 
@@ -16,6 +18,7 @@ struct ChangeRow {
   const char* to;
   const char* music;  // the track playing afterwards
 };
+void PrintTo(const ChangeRow& r, std::ostream* os) { *os << r.who << " on " << r.from; }
 
 class ScreenChange : public ::testing::TestWithParam<ChangeRow> {};
 
@@ -167,13 +170,15 @@ TEST(ScreenFlow, LoadingLabelAndHintSlideInAndOutBeforeTheRun) {
   ASSERT_TRUE(label && hint);
   EXPECT_EQ(label->x, 1600);
   EXPECT_EQ(hint->x, -1400);
+  const Handle labelId = label->handle();
   h.step(120);
   EXPECT_NEAR(label->x, 480, 10);
   EXPECT_NEAR(hint->x, 480, 10);
   h.step(seconds(7) + 10 - 121);
   ASSERT_EQ(h.world().screen(), "Loading");
   EXPECT_FALSE(h.world().first("hints"));  // out by 5 s + its slide
-  EXPECT_GT(label->x, 1000);               // on its way out
+  ASSERT_TRUE(h.world().exists(labelId));
+  EXPECT_GT(h.world().get(labelId)->x, 1000);  // on its way out
 }
 
 TEST(ScreenFlow, TitleSignsInOnceAProcessOnPhones) {

@@ -47,16 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Mines, DriftWithTheStreetAndStandStillWhilePaused) {
   StreetWorld s;
-  Entity* mine = s.make("mine", 600, 300);
+  const Handle id = s.make("mine", 600, 300)->handle();
   s.step(10);
-  EXPECT_DOUBLE_EQ(mine->x, 600 - 15);
-  s.hit("642", mine);
+  EXPECT_DOUBLE_EQ(s.at(id)->x, 600 - 15);
+  s.hit("642", s.at(id));
+  Entity* mine = s.at(id);
+  ASSERT_NE(mine, nullptr) << "one revolver hit does not destroy a mine";
   EXPECT_EQ(s.get(mine, "push"), 1);
   EXPECT_GT(mine->x, 585);
   s.gs().paused = 1;
   const double x = mine->x;
   s.step(10);
-  EXPECT_DOUBLE_EQ(mine->x, x);
+  ASSERT_FALSE(s.gone(id));
+  EXPECT_DOUBLE_EQ(s.at(id)->x, x);
 }
 
 TEST(Mines, ChainOneAfterAnotherEachPayingAndCounting) {
@@ -107,24 +110,28 @@ TEST(Explosions, HurtThePlayerOnceDuringTheSwellAndKillForTheirWholeLife) {
   // A second one, swollen and settled away from the player, then moved on
   // to him, hurts no more; it still kills a zombie that walks into it.
   s.gs().hp = 100;
-  Entity* late = s.make("explosion", 700, 300);
-  const Handle lateId = late->handle();
+  const Handle lateId = s.make("explosion", 700, 300)->handle();
   int frames = 0;
-  while (s.get(late, "fade") == 0 && frames < 200) {
+  // A gone explosion reads as NaN: the wait ends and the next check fails.
+  while (s.get(s.at(lateId), "fade") == 0 && frames < 200) {
     s.step();
     ++frames;
   }
+  ASSERT_FALSE(s.gone(lateId));
+  Entity* late = s.at(lateId);
   ASSERT_EQ(s.get(late, "candmg"), 0);
   EXPECT_EQ(s.world().count("crater"), 2) << "each laid its crater as it settled";
   late->x = 180;
   late->y = 340;
   s.step(2);
   EXPECT_DOUBLE_EQ(s.gs().hp, 100);
+  late = s.at(lateId);
+  ASSERT_NE(late, nullptr);
   late->x = 600;
   late->y = 300;
-  Entity* head = s.make("zombie_head", 640, 280);
+  const Handle head = s.make("zombie_head", 640, 280)->handle();
   s.step(2);
-  EXPECT_EQ(s.get(head, "die"), 1);
+  EXPECT_EQ(s.get(s.at(head), "die"), 1);
   s.step(200);
   EXPECT_TRUE(s.gone(lateId)) << "faded away";
 }

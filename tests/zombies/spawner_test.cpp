@@ -17,12 +17,13 @@ struct Director : StreetWorld {
   std::vector<Entity*> wave(int timer, const char* die, int value) {
     set(ctrl, die, value);
     ctrl->setTimer(timer, 1);
-    const auto before = world().everything();
-    const std::set<Entity*> old(before.begin(), before.end());
+    // By id: an entity freed in this frame may leave its address to a new one.
+    std::set<EntityId> old;
+    for (const Entity* e : world().everything()) old.insert(e->handle().id);
     step();
     std::vector<Entity*> made;
     for (Entity* e : world().everything())
-      if (!old.count(e) && (e->is("zombie") || e->is("mine"))) made.push_back(e);
+      if (!old.count(e->handle().id) && (e->is("zombie") || e->is("mine"))) made.push_back(e);
     return made;
   }
 };

@@ -24,17 +24,19 @@ class HeadshotHits : public ::testing::TestWithParam<HeadshotCase> {};
 TEST_P(HeadshotHits, TheLastHitBlowsTheHeadOff) {
   const HeadshotCase c = GetParam();
   StreetWorld s;
-  Entity* head = s.make(c.head, kHeadX, kHeadY);
+  const Handle head = s.make(c.head, kHeadX, kHeadY)->handle();
   s.hush();
   for (int i = 1; i <= c.hits; ++i) {
-    ASSERT_TRUE(s.gone(s.hit(c.weapon, head))) << "hit " << i << " was not taken";
+    ASSERT_FALSE(s.gone(head)) << "gone before hit " << i;
+    ASSERT_TRUE(s.gone(s.hit(c.weapon, s.at(head)))) << "hit " << i << " was not taken";
     EXPECT_EQ(s.gs().headshots, i == c.hits ? 1 : 0) << "after hit " << i;
     // Let the knock-back of this hit run out.
     s.step(40);
   }
-  EXPECT_EQ(s.get(head, "shots"), 10);
-  EXPECT_EQ(s.get(head, "life"), 1);
-  EXPECT_GE(s.get(head, "frame"), 1);
+  ASSERT_FALSE(s.gone(head)) << "the post-headshot second is not over";
+  EXPECT_EQ(s.get(s.at(head), "shots"), 10);
+  EXPECT_EQ(s.get(s.at(head), "life"), 1);
+  EXPECT_GE(s.get(s.at(head), "frame"), 1);
   EXPECT_EQ(s.gs().goal_headshots, 1);
   EXPECT_EQ(s.started("snd_headshot"), 1);
   EXPECT_EQ(s.world().count("headshot"), 1);
@@ -55,11 +57,12 @@ TEST(ZombieDeath, BodyShotsAloneKillWithoutAHeadshot) {
   ASSERT_NE(s.at(bodyId), nullptr);
   s.hush();
   s.hit("shotgun", head, kBodyShot);  // 190 - 95
-  EXPECT_EQ(s.get(head, "life"), 95);
-  EXPECT_EQ(s.get(head, "shots"), 3) << "body hits never count toward a headshot";
+  EXPECT_EQ(s.get(s.at(headId), "life"), 95);
+  EXPECT_EQ(s.get(s.at(headId), "shots"), 3) << "body hits never count toward a headshot";
   s.step(40);
-  s.hit("shotgun", head, kBodyShot);
-  EXPECT_EQ(s.get(head, "die"), 1);
+  ASSERT_FALSE(s.gone(headId));
+  s.hit("shotgun", s.at(headId), kBodyShot);
+  EXPECT_EQ(s.get(s.at(headId), "die"), 1);
   EXPECT_EQ(s.started("snd_newstar"), 1);
   ASSERT_NE(s.world().first("star"), nullptr);
   EXPECT_EQ(s.get(s.world().first("star"), "add"), 25);
@@ -78,20 +81,21 @@ TEST(ZombieDeath, BodyShotsAloneKillWithoutAHeadshot) {
 // and dies again when its post-headshot second ends.
 TEST(ZombieDeath, OneHitThatEndsLifeAndShotsDiesTwice) {
   StreetWorld s;
-  Entity* head = s.make("zombie_head", kHeadX, kHeadY);
-  s.hit("642", head, kBodyShot);
+  const Handle head = s.make("zombie_head", kHeadX, kHeadY)->handle();
+  s.hit("642", s.at(head), kBodyShot);
   s.step(40);
   s.hush();
-  s.hit("baseball", head);
+  ASSERT_FALSE(s.gone(head));
+  s.hit("baseball", s.at(head));
   EXPECT_EQ(s.started("snd_newstar"), 1);
   EXPECT_EQ(s.started("snd_zombie_die"), 1);
   EXPECT_EQ(s.gs().xp_lvl, 0) << "no XP while shots is 0 or below";
   EXPECT_EQ(s.gs().chain, 1);
   EXPECT_EQ(s.gs().headshots, 1);
-  EXPECT_EQ(s.get(head, "die"), 0);
-  EXPECT_EQ(s.get(head, "life"), 1);
+  EXPECT_EQ(s.get(s.at(head), "die"), 0);
+  EXPECT_EQ(s.get(s.at(head), "life"), 1);
   s.step(60);
-  EXPECT_EQ(s.get(head, "die"), 1);
+  EXPECT_EQ(s.get(s.at(head), "die"), 1);
   EXPECT_EQ(s.started("snd_newstar"), 2);
   EXPECT_EQ(s.started("snd_zombie_die"), 2);
   EXPECT_EQ(s.gs().xp_lvl, 10);
@@ -100,52 +104,56 @@ TEST(ZombieDeath, OneHitThatEndsLifeAndShotsDiesTwice) {
 
 TEST(ZombieDeath, BaseballOnADyingHeadMakesAHeadshotAndASecondDeath) {
   StreetWorld s;
-  Entity* head = s.make("zombie_head", kHeadX, kHeadY);
-  Entity* body = s.at(s.ref(head, "body_id"));
-  s.hit("shotgun", head, kBodyShot);
+  const Handle head = s.make("zombie_head", kHeadX, kHeadY)->handle();
+  const Handle body = s.ref(s.at(head), "body_id");
+  s.hit("shotgun", s.at(head), kBodyShot);
   s.step(40);
-  s.hit("shotgun", head, kBodyShot);
-  ASSERT_EQ(s.get(head, "die"), 1);
-  s.hit("baseball", head);  // shots 3 - 10
-  EXPECT_EQ(s.get(head, "die"), 0);
-  EXPECT_EQ(s.get(head, "life"), 1);
+  ASSERT_FALSE(s.gone(head));
+  s.hit("shotgun", s.at(head), kBodyShot);
+  ASSERT_EQ(s.get(s.at(head), "die"), 1);
+  s.hit("baseball", s.at(head));  // shots 3 - 10
+  EXPECT_EQ(s.get(s.at(head), "die"), 0);
+  EXPECT_EQ(s.get(s.at(head), "life"), 1);
   EXPECT_EQ(s.gs().headshots, 1);
-  EXPECT_EQ(s.get(body, "die"), 1) << "the body, already told to die, shrinks on";
+  EXPECT_EQ(s.get(s.at(body), "die"), 1) << "the body, already told to die, shrinks on";
   s.step(60);
-  EXPECT_EQ(s.get(head, "die"), 1);
+  EXPECT_EQ(s.get(s.at(head), "die"), 1);
   EXPECT_EQ(s.gs().xp_lvl, 20);
   EXPECT_EQ(s.gs().chain, 2);
 }
 
 TEST(ZombieHeadshot, ThePostHeadshotSecond) {
   StreetWorld s;
-  Entity* head = s.make("zombie_head_3", kHeadX, kHeadY);
-  s.hit("shotgun", head);
+  const Handle head = s.make("zombie_head_3", kHeadX, kHeadY)->handle();
+  s.hit("shotgun", s.at(head));
   ASSERT_EQ(s.gs().headshots, 1);
   s.step(30);  // the knock-back is over
-  ASSERT_EQ(s.get(head, "push"), 0);
-  const double x = head->x;
+  ASSERT_FALSE(s.gone(head));
+  ASSERT_EQ(s.get(s.at(head), "push"), 0);
+  const double x = s.at(head)->x;
 
   // It stands still, and a baseball passes it by.
-  Entity* ball = s.at(s.hit("baseball", head));
+  Entity* ball = s.at(s.hit("baseball", s.at(head)));
   ASSERT_NE(ball, nullptr);
   EXPECT_EQ(s.get(ball, "candmg"), 1);
   ball->remove();
-  EXPECT_EQ(head->x, x);
+  ASSERT_FALSE(s.gone(head));
+  EXPECT_EQ(s.at(head)->x, x);
   s.step(60 - 30 - 2 - 1);  // up to the frame before the second is over
-  EXPECT_EQ(s.get(head, "die"), 0);
+  EXPECT_EQ(s.get(s.at(head), "die"), 0);
   s.step(1);  // one second after the headshot
-  EXPECT_EQ(s.get(head, "die"), 1);
+  EXPECT_EQ(s.get(s.at(head), "die"), 1);
   EXPECT_EQ(s.gs().headshots, 1);
 }
 
 TEST(ZombieHeadshot, ABulletEndsThePostHeadshotSecondEarly) {
   StreetWorld s;
-  Entity* head = s.make("zombie_head", kHeadX, kHeadY);
-  s.hit("shotgun", head);
+  const Handle head = s.make("zombie_head", kHeadX, kHeadY)->handle();
+  s.hit("shotgun", s.at(head));
   s.step(5);
-  EXPECT_TRUE(s.gone(s.hit("642", head)));
-  EXPECT_EQ(s.get(head, "die"), 1);
+  ASSERT_FALSE(s.gone(head));
+  EXPECT_TRUE(s.gone(s.hit("642", s.at(head))));
+  EXPECT_EQ(s.get(s.at(head), "die"), 1);
 }
 
 TEST(ZombieHits, SeveralHitsInOneFrameAllCount) {
@@ -266,24 +274,24 @@ TEST(ZombieBite, BitesOnceEveryTenFramesAndNeverWhilePaused) {
 
 TEST(ZombieExplosion, AnExplosionKillsHeadAndThroughTheBody) {
   StreetWorld s;
-  Entity* a = s.make("zombie_head", 400, 200);
-  Entity* b = s.make("zombie_head_2", 700, 400);
+  const Handle a = s.make("zombie_head", 400, 200)->handle();
+  const Handle b = s.make("zombie_head_2", 700, 400)->handle();
   s.make("explosion", 400, 200);
   s.make("explosion", 700, 480);  // on the body only
   s.step(3);
-  EXPECT_EQ(s.get(a, "die"), 1);
-  EXPECT_EQ(s.get(b, "die"), 1);
+  EXPECT_EQ(s.get(s.at(a), "die"), 1);  // dying heads shrink away: still here
+  EXPECT_EQ(s.get(s.at(b), "die"), 1);
 }
 
 TEST(ZombieRocket, ExplodesOnHeadsAndBodiesButNotOnBodyFive) {
   StreetWorld s;
   Entity* head = s.make("zombie_head_5", 500, 200);
   Entity* body5 = s.at(s.ref(head, "body_id"));
-  Entity* r = s.make("RPG_bullet", body5->x, body5->y + 30);
+  const Handle r = s.make("RPG_bullet", body5->x, body5->y + 30)->handle();
   s.step();
-  ASSERT_FALSE(s.gone(r->handle()));
+  ASSERT_FALSE(s.gone(r));
   EXPECT_EQ(s.world().count("explosion"), 0);
-  r->remove();
+  s.at(r)->remove();
 
   Entity* head1 = s.make("zombie_head", 500, 400);
   const Handle r2 = s.make("RPG_bullet", head1->x, head1->y + kBodyShot)->handle();

@@ -229,7 +229,13 @@ void SdlRenderer::preload(const SpriteBank& bank) {
   };
   const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::vector<std::thread> pool;
-  for (unsigned i = 1; i < n && i < todo.size(); ++i) pool.emplace_back(work);
+  for (unsigned i = 1; i < n && i < todo.size(); ++i)
+    pool.emplace_back([&] {
+      work();
+      // A failed load leaves SDL's error text in this thread's storage, which
+      // SDL frees on its own only for threads it started.
+      SDL_TLSCleanup();
+    });
   work();
   for (std::thread& t : pool) t.join();
   for (std::size_t i = 0; i < todo.size(); ++i) d.install(*todo[i], surfs[i], errors[i]);
