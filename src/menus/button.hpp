@@ -4,15 +4,16 @@
 // on the display (camera corner + its placed offset) so a scrolled screen
 // does not carry it away. A touch released on it plays the menu sound and
 // runs the button's action, when its guard allows.
-#include "game/kind.hpp"
+#include "game/pop_in.hpp"
 
 namespace mv {
 
-class MenuButton : public Kind {
+// No delay or size_origin field: the wait is not kept and the rest is 1.
+class MenuButton : public PopIn {
  public:
   double valx = 0, valy = 0;
-  double size = 1.5;
-  int grow = 0;
+
+  MenuButton() : PopIn(1.5, 1) {}
 
   template <class T>
   static void describe(FieldsOf<T, Entity>& f) {
@@ -21,7 +22,6 @@ class MenuButton : public Kind {
   }
 
   void onCreate() override;
-  void onTimer(int n) override;
   void onStep() override;
   void onTouchReleased() override;
   void onDraw(Canvas& c) override;

@@ -15,23 +15,16 @@ namespace mv {
 void MenuButton::onCreate() {
   valx = x;
   valy = y;
-  xscale = yscale = 0;
   size = 1.5;
   depth = gs().hud_depth;
-  setTimer(0, rng().irange(10, 25));
-}
-
-void MenuButton::onTimer(int n) {
-  if (n == 0) grow = 1;
+  popAfter(10, 25);
 }
 
 void MenuButton::popAndPulse() {
-  switch (popStep(xscale, grow, size, 1, 0.24, 0.12)) {
-    case PopEvent::Peaked: size = 1; break;
-    case PopEvent::Settled: grow = 1; size = 1.1; break;
-    case PopEvent::None: break;
+  if (popFrame(0.24, 0.12) == PopEvent::Settled) {
+    grow = 1;
+    size = 1.1;
   }
-  yscale = xscale;
 }
 
 void MenuButton::anchor() {

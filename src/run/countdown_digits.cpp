@@ -1,7 +1,7 @@
 // The 3-2-1 countdown over the darkened street. Each digit waits a moment,
 // pops in with a tick, holds half a second and slides out to the right;
 // its exit brings the next digit, and the last one starts the run proper.
-#include "game/kind.hpp"
+#include "game/pop_in.hpp"
 #include "run/pause.hpp"
 #include "session/flow.hpp"
 
@@ -28,14 +28,11 @@ void startRun(World& w, double x, double y) {
   createIfKnown(w, "EnemiesCtrl", x, y);
 }
 
-class CountdownDigit : public Kind {
+class CountdownDigit : public PopIn {
  public:
-  explicit CountdownDigit(const DigitRow& row) : row_(row) {}
+  explicit CountdownDigit(const DigitRow& row) : PopIn(1.5, 1), row_(row) {}
 
   double endhere = 1400;
-  int grow = 0;
-  double size = 1.5, size_origin = 1;
-  int delay = 0;
   int move = 0;  // 0 popping, 2 holding, 3 sliding out
 
   static void describe(FieldsOf<CountdownDigit, Entity>& f) {
@@ -48,35 +45,19 @@ class CountdownDigit : public Kind {
     x = world().screenW() / 2;
     y = world().screenH() / 2;
     frame = row_.frame;
-    xscale = yscale = 0;
-    delay = rng().irange(10, 15);
-    setTimer(0, delay);
+    popAfter(10, 15);
     inFrontOfDark();
   }
 
   void onTimer(int n) override {
-    if (n == 0) {
-      grow = 1;
-      sound("snd_count", 13);
-    } else if (n == 1) {
-      move = 3;
-    }
+    PopIn::onTimer(n);
+    if (n == 0) sound("snd_count", 13);
+    else if (n == 1) move = 3;
   }
 
   // Deliberately blind to `paused`: nothing can pause before the run starts.
   void onStep() override {
-    yscale = xscale;
-    switch (popStep(xscale, grow, size, size_origin, 0.4, 0.25)) {
-      case PopEvent::Peaked:
-        size = size_origin;
-        break;
-      case PopEvent::Settled:
-        move = 1;
-        break;
-      case PopEvent::None:
-        break;
-    }
-    yscale = xscale;
+    if (popFrame(0.4, 0.25) == PopEvent::Settled) move = 1;
     if (move == 1) {
       move = 2;
       setTimer(1, seconds(0.5));

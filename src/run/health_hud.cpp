@@ -1,6 +1,6 @@
 // The health bar: a back frame, a fill coloured by how much health is left,
 // and a front frame over it. It also brings the pause button.
-#include "game/kind.hpp"
+#include "game/pop_in.hpp"
 #include "run/hud.hpp"
 
 namespace mv {
@@ -15,48 +15,28 @@ namespace {
 
 constexpr int kFrontFrame = 0, kBackFrame = 1;
 
-class HealthHud : public Kind {
+class HealthHud : public PopIn {
  public:
-  int grow = 0;
-  int delay = 0;
-  double size = 1.5, size_origin = 1;
   int start = 0;
 
+  HealthHud() : PopIn(1.5, 1) {}
+
   static void describe(FieldsOf<HealthHud, Entity>& f) {
-    f.integer("grow", &HealthHud::grow).integer("delay", &HealthHud::delay)
-        .num("size", &HealthHud::size).num("size_origin", &HealthHud::size_origin)
-        .integer("start", &HealthHud::start);
+    describePop(f).integer("start", &HealthHud::start);
   }
 
   void onCreate() override {
     x += 80;
-    delay = rng().irange(20, 35);
-    xscale = yscale = 0;
+    popAfter(20, 35);
     depth = gs().hud_depth;
-    setTimer(0, delay);
     // The pause button comes with the countdown's work; until its kind is
     // registered the bar stands alone.
     if (world().kinds().find("pause_HUD")) world().create("pause_HUD", 40, 44);
   }
 
-  void onTimer(int n) override {
-    if (n == 0) grow = 1;
-  }
-
   void onStep() override {
-    yscale = xscale;
     // size is not reset after a pop: whoever pops the bar again sets it.
-    switch (popStep(xscale, grow, size, size_origin, 0.24, 0.12)) {
-      case PopEvent::Peaked:
-        size = size_origin;
-        break;
-      case PopEvent::Settled:
-        start = 1;
-        break;
-      case PopEvent::None:
-        break;
-    }
-    yscale = xscale;
+    if (popFrame(0.24, 0.12) == PopEvent::Settled) start = 1;
     depth = gs().hud_depth;
   }
 

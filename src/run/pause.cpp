@@ -1,6 +1,6 @@
 // The pause: the button in the top-left corner, the message that slides in
 // over a dark overlay, and its continue and end buttons.
-#include "game/kind.hpp"
+#include "game/pop_in.hpp"
 #include "run/pause.hpp"
 #include "session/flow.hpp"
 
@@ -19,43 +19,24 @@ namespace {
 
 GameState& stateOf(World& w) { return static_cast<GameState&>(w.state()); }
 
-class PauseButton : public Kind {
+class PauseButton : public PopIn {
  public:
-  int grow = 0;
-  int delay = 0;
-  double size = 1.3, size_origin = 1;
   int click = 1;  // takes a tap only while 1
 
+  PauseButton() : PopIn(1.3, 1) {}
+
   static void describe(FieldsOf<PauseButton, Entity>& f) {
-    f.integer("grow", &PauseButton::grow).integer("delay", &PauseButton::delay)
-        .num("size", &PauseButton::size).num("size_origin", &PauseButton::size_origin)
-        .integer("click", &PauseButton::click);
+    describePop(f).integer("click", &PauseButton::click);
   }
 
   void onCreate() override {
-    delay = rng().irange(10, 30);
-    xscale = yscale = 0;
+    popAfter(10, 30);
     depth = gs().hud_depth;
-    setTimer(0, delay);
   }
 
-  void onTimer(int n) override {
-    if (n == 0) grow = 1;
-  }
-
+  // Pops once; the next pop, if anyone asks for one, goes to 1.3 again.
   void onStep() override {
-    yscale = xscale;
-    switch (popStep(xscale, grow, size, size_origin, 0.3, 0.2)) {
-      case PopEvent::Peaked:
-        size = size_origin;
-        break;
-      case PopEvent::Settled:
-        size = 1.3;
-        break;
-      case PopEvent::None:
-        break;
-    }
-    yscale = xscale;
+    if (popFrame(0.3, 0.2) == PopEvent::Settled) size = 1.3;
     depth = gs().hud_depth;
   }
 
@@ -77,44 +58,24 @@ class PauseButton : public Kind {
 
 // The message's buttons pop in to 1.1, settle at 0.7 and then pulse between
 // 0.7 and 0.8 for as long as they are shown.
-class PauseMsgButton : public Kind {
+class PauseMsgButton : public PopIn {
  public:
-  int grow = 0;
-  int delay = 0;
-  double size = 1.1, size_origin = 0.7;
   Handle msg;
+
+  PauseMsgButton() : PopIn(1.1, 0.7) {}
 
   template <class T>
   static void describe(FieldsOf<T, Entity>& f) {
-    f.integer("grow", &PauseMsgButton::grow).integer("delay", &PauseMsgButton::delay)
-        .num("size", &PauseMsgButton::size).num("size_origin", &PauseMsgButton::size_origin)
-        .ref("msg", &PauseMsgButton::msg);
+    describePop(f).ref("msg", &PauseMsgButton::msg);
   }
 
-  void onCreate() override {
-    delay = rng().irange(10, 25);
-    xscale = yscale = 0;
-    setTimer(0, delay);
-  }
-
-  void onTimer(int n) override {
-    if (n == 0) grow = 1;
-  }
+  void onCreate() override { popAfter(10, 25); }
 
   void onStep() override {
-    yscale = xscale;
-    switch (popStep(xscale, grow, size, size_origin, 0.24, 0.12)) {
-      case PopEvent::Peaked:
-        size = size_origin;
-        break;
-      case PopEvent::Settled:
-        grow = 1;
-        size = 0.8;
-        break;
-      case PopEvent::None:
-        break;
+    if (popFrame(0.24, 0.12) == PopEvent::Settled) {
+      grow = 1;
+      size = 0.8;
     }
-    yscale = xscale;
   }
 };
 

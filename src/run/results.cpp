@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/kind.hpp"
+#include "game/pop_in.hpp"
 #include "game/register.hpp"
 #include "game/settings.hpp"
 #include "session/flow.hpp"
@@ -126,30 +126,26 @@ class DieMsg : public Kind {
   }
 };
 
-class ContinueButton : public Kind {
+// Pops in to 1.5 with a shake, then pulses between 1 and 1.1.
+class ContinueButton : public PopIn {
  public:
-  int grow = 0;
-  double size = 1.5, size_origin = 1;
+  ContinueButton() : PopIn(1.5, 1) {}
   static void describe(FieldsOf<ContinueButton, Entity>& f) {
     f.integer("grow", &ContinueButton::grow).num("size", &ContinueButton::size)
         .num("size_origin", &ContinueButton::size_origin);
   }
-  void onCreate() override {
-    xscale = yscale = 0;
-    setTimer(0, rng().irange(10, 25));
-  }
+  void onCreate() override { popAfter(10, 25); }
   void onTimer(int n) override {
     if (n != 0) return;
-    grow = 1;
+    PopIn::onTimer(n);
     shakeCamera(world(), rng().irange(3, 4));
   }
+  // Settles toward the size it turned to at the peak, not size_origin.
   void onStep() override {
-    switch (popStep(xscale, grow, size, size, 0.24, 0.12)) {
-      case PopEvent::Peaked: size = size_origin; break;
-      case PopEvent::Settled: grow = 1; size = 1.1; break;
-      case PopEvent::None: break;
+    if (popFrame(0.24, 0.12, size) == PopEvent::Settled) {
+      grow = 1;
+      size = 1.1;
     }
-    yscale = xscale;
   }
   void onTouchReleased() override {
     // A pause after death lays its message over the panel; a tap there is

@@ -3,55 +3,38 @@
 #include <cmath>
 #include <string>
 
-#include "game/kind.hpp"
+#include "game/pop_in.hpp"
 #include "run/hud.hpp"
 
 namespace mv {
 
 namespace {
 
-class StarHud : public Kind {
+class StarHud : public PopIn {
  public:
-  int grow = 0;
-  int delay = 0;
-  double size = 1.5, size_origin = 1;
   double rate = 0.2;
   int start = 0;
   double stars_show = 0;
 
+  StarHud() : PopIn(1.5, 1) {}
+
   static void describe(FieldsOf<StarHud, Entity>& f) {
-    f.integer("grow", &StarHud::grow).integer("delay", &StarHud::delay)
-        .num("size", &StarHud::size).num("size_origin", &StarHud::size_origin)
-        .num("rate", &StarHud::rate).integer("start", &StarHud::start)
+    describePop(f).num("rate", &StarHud::rate).integer("start", &StarHud::start)
         .num("stars_show", &StarHud::stars_show);
   }
 
   void onCreate() override {
-    delay = rng().irange(20, 35);
-    xscale = yscale = 0;
+    popAfter(20, 35);
     depth = gs().hud_depth;
-    setTimer(0, delay);
-  }
-
-  void onTimer(int n) override {
-    if (n == 0) grow = 1;
   }
 
   void onStep() override {
-    yscale = xscale;
-    switch (popStep(xscale, grow, size, size_origin, rate, rate / 2)) {
-      case PopEvent::Peaked:
-        size = size_origin;
-        break;
-      case PopEvent::Settled:
-        start = 1;
-        rate = 0.2;
-        size = 1.5;
-        break;
-      case PopEvent::None:
-        break;
+    // A star's swell sets its own rate; each settle goes back to the calm one.
+    if (popFrame(rate, rate / 2) == PopEvent::Settled) {
+      start = 1;
+      rate = 0.2;
+      size = 1.5;
     }
-    yscale = xscale;
     if (start == 1) {
       // Rounded up so the count always moves and lands on the total; the
       // tolerance keeps a last-bit rounding error from adding a star.

@@ -1,4 +1,5 @@
 // The interstitial between runs and the game-service buttons of the menu.
+#include "game/pop_in.hpp"
 #include "game/register.hpp"
 #include "game/settings.hpp"
 #include "menus/button.hpp"
@@ -33,10 +34,11 @@ class InterstitialCtrl : public Kind {
 };
 
 // Shrinks away for good once the player is signed in.
-class SignInButton : public Kind {
+class SignInButton : public PopIn {
  public:
-  int grow = 0, die = 0, click = 1;
-  double size = 1.3, size_origin = 1, size_die = 0.01, rate = 0.4;
+  int die = 0, click = 1;
+  double size_die = 0.01, rate = 0.4;
+  SignInButton() : PopIn(1.3, 1) {}
   static void describe(FieldsOf<SignInButton, Entity>& f) {
     f.integer("grow", &SignInButton::grow).integer("die", &SignInButton::die)
         .integer("click", &SignInButton::click).num("size", &SignInButton::size)
@@ -44,20 +46,21 @@ class SignInButton : public Kind {
         .num("rate", &SignInButton::rate);
   }
   void onCreate() override {
-    xscale = yscale = 0;
+    popAfter(20, 30);
     depth = gs().hud_depth;
-    setTimer(0, rng().irange(20, 30));
   }
   void onTimer(int n) override {
-    if (n == 0) grow = 1;
+    PopIn::onTimer(n);
     if (n == 1) click = 1;
   }
+  // Pops and pulses (toward the size it turned to at the peak, slower after
+  // the pop) until it dies.
   void onStep() override {
     if (die == 0) {
-      switch (popStep(xscale, grow, size, size, rate, rate / 2)) {
-        case PopEvent::Peaked: size = size_origin; break;
-        case PopEvent::Settled: grow = 1; size = 1.15; rate = 0.2; break;
-        case PopEvent::None: break;
+      if (popFrame(rate, rate / 2, size) == PopEvent::Settled) {
+        grow = 1;
+        size = 1.15;
+        rate = 0.2;
       }
     } else if (die == 1 && easeTo(xscale, size_die, 0.4)) {
       visible = false;

@@ -1,7 +1,7 @@
 // Start-up, the loading screen, the main menu's title and every screen's
 // layout.
+#include "game/pop_in.hpp"
 #include "game/register.hpp"
-#include "game/kind.hpp"
 #include "game/settings.hpp"
 #include "session/flow.hpp"
 
@@ -142,31 +142,28 @@ class Hints : public Kind {
 };
 
 // The main menu's title: pops in to 1.8, then breathes between 1 and 1.2.
-class Title : public Kind {
+class Title : public PopIn {
  public:
-  int grow = 0;
-  double size = 1.8, size_origin = 1, rate = 0.3;
+  double rate = 0.3;
+  Title() : PopIn(1.8, 1) {}
   static void describe(FieldsOf<Title, Entity>& f) {
     f.integer("grow", &Title::grow).num("size", &Title::size).num("size_origin", &Title::size_origin)
         .num("rate", &Title::rate);
   }
   void onCreate() override {
     autoSignIn(world());
-    xscale = yscale = 0;
     x = world().screenW() / 2;
     depth = gs().hud_depth;
-    setTimer(0, rng().irange(10, 40));
+    popAfter(10, 40);
   }
-  void onTimer(int n) override {
-    if (n == 0) grow = 1;
-  }
+  // Settles toward the size it turned to at the peak; each breath after the
+  // pop is slower.
   void onStep() override {
-    switch (popStep(xscale, grow, size, size, rate, rate / 2)) {
-      case PopEvent::Peaked: size = size_origin; break;
-      case PopEvent::Settled: grow = 1; size = 1.2; rate = 0.18; break;
-      case PopEvent::None: break;
+    if (popFrame(rate, rate / 2, size) == PopEvent::Settled) {
+      grow = 1;
+      size = 1.2;
+      rate = 0.18;
     }
-    yscale = xscale;
     depth = gs().hud_depth;
   }
 };
