@@ -100,7 +100,7 @@ TEST(FrameLoop, RemovedEntityTakesNoFurtherPartInTheFrame) {
   f.step();
   EXPECT_EQ(contacts, 1);
   EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "1:remove"), 1);
-  EXPECT_EQ(f.world->count("probe"), 0);
+  EXPECT_EQ(f.world().count("probe"), 0);
 }
 
 TEST(FrameLoop, ContactsRunEveryFrameOfOverlapAndForFamilies) {
@@ -118,14 +118,14 @@ TEST(Handles, HandleToRemovedEntityIsInert) {
   EngineFixture f;
   Probe* p = f.probe();
   Handle h = p->handle();
-  EXPECT_TRUE(f.world->exists(h));
-  f.world->remove(*p);
-  f.world->remove(*p);  // removing twice is harmless
-  EXPECT_FALSE(f.world->exists(h));
-  EXPECT_EQ(f.world->get(h), nullptr);
-  EXPECT_EQ(f.world->get(Handle{}), nullptr);
+  EXPECT_TRUE(f.world().exists(h));
+  f.world().remove(*p);
+  f.world().remove(*p);  // removing twice is harmless
+  EXPECT_FALSE(f.world().exists(h));
+  EXPECT_EQ(f.world().get(h), nullptr);
+  EXPECT_EQ(f.world().get(Handle{}), nullptr);
   f.step();  // compaction frees it; the handle stays harmless
-  EXPECT_EQ(f.world->get(h), nullptr);
+  EXPECT_EQ(f.world().get(h), nullptr);
   EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "1:remove"), 1);
 }
 
@@ -134,12 +134,12 @@ TEST(Fields, SettingAFieldOnAKindSetsEveryLiveEntityAndNoneDoesNothing) {
   Probe* a = f.probe();
   Probe* b = f.probe();
   f.probe(0, 0, "probe_2");
-  EXPECT_EQ(f.world->setField("probe", "value", 7.0), 2);
+  EXPECT_EQ(f.world().setField("probe", "value", 7.0), 2);
   EXPECT_EQ(a->value, 7);
   EXPECT_EQ(b->value, 7);
-  EXPECT_EQ(f.world->setField("target_family", "x", 3.0), 1);  // a family reaches its members
-  EXPECT_EQ(f.world->setField("keeper", "x", 3.0), 0);
-  EXPECT_EQ(f.world->setField("probe", "no_such_field", 1.0), 0);
+  EXPECT_EQ(f.world().setField("target_family", "x", 3.0), 1);  // a family reaches its members
+  EXPECT_EQ(f.world().setField("keeper", "x", 3.0), 0);
+  EXPECT_EQ(f.world().setField("probe", "no_such_field", 1.0), 0);
   Value v;
   ASSERT_TRUE(readField(*a, "timer[6]", v));
   EXPECT_EQ(std::get<double>(v), -1);
@@ -150,11 +150,11 @@ TEST(Fields, SettingAFieldOnAKindSetsEveryLiveEntityAndNoneDoesNothing) {
 
 TEST(Screens, ChangeTakesEffectAfterTheHandlerAndKeepsPersistentKinds) {
   EngineFixture f;
-  const Handle keeperHandle = f.world->create("keeper", 1, 1)->handle();
+  const Handle keeperHandle = f.world().create("keeper", 1, 1)->handle();
   Probe* p = f.probe();
   const Handle later = f.probe()->handle();  // freed once its screen ends: keep only the handle
-  f.world->camera().x = 300;
-  f.world->camera().angle = 4;
+  f.world().camera().x = 300;
+  f.world().camera().angle = 4;
   bool stillHere = false;
   p->step = [&](Probe& self) {
     self.world().gotoScreen("B");
@@ -162,12 +162,12 @@ TEST(Screens, ChangeTakesEffectAfterTheHandlerAndKeepsPersistentKinds) {
   };
   f.step();
   EXPECT_TRUE(stillHere);
-  EXPECT_EQ(f.world->screen(), "B");
-  EXPECT_EQ(f.world->camera().x, 0);
-  EXPECT_EQ(f.world->camera().angle, 0);
-  EXPECT_TRUE(f.world->exists(keeperHandle));
-  EXPECT_FALSE(f.world->exists(later));
-  EXPECT_EQ(f.world->count("target"), 1);  // the new layout
+  EXPECT_EQ(f.world().screen(), "B");
+  EXPECT_EQ(f.world().camera().x, 0);
+  EXPECT_EQ(f.world().camera().angle, 0);
+  EXPECT_TRUE(f.world().exists(keeperHandle));
+  EXPECT_FALSE(f.world().exists(later));
+  EXPECT_EQ(f.world().count("target"), 1);  // the new layout
   // The rest of the old screen did not step, and ending with a screen is not a removal.
   EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "3:step"), 0);
   EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "3:remove"), 0);
@@ -186,7 +186,7 @@ TEST(Draw, LowerDepthOnTopTiesByCreationOrder) {
   f.probe(3)->depth = 10;
   f.probe(4)->depth = 300;
   Recorder r;
-  f.world->draw(r);
+  f.world().draw(r);
   EXPECT_EQ(r.xs, (std::vector<double>{4, 1, 3, 2}));
 }
 
@@ -218,7 +218,7 @@ TEST(Determinism, SameSeedSameStateAfterTenThousandFrames) {
   auto run = [](std::uint64_t seed) {
     EngineFixture f(seed);
     for (int i = 0; i < 30; ++i) {
-      Probe* p = f.probe(f.world->rng().real(0, 960), f.world->rng().real(0, 640));
+      Probe* p = f.probe(f.world().rng().real(0, 960), f.world().rng().real(0, 640));
       p->step = [](Probe& self) {
         self.direction = self.world().rng().real(0, 360);
         self.speed = self.world().rng().irange(0, 4);
@@ -230,8 +230,8 @@ TEST(Determinism, SameSeedSameStateAfterTenThousandFrames) {
     Probe::log = nullptr;
     f.step(10000);
     double sum = 0;
-    for (Entity* e : f.world->everything()) sum += e->x * 3 + e->y * 7 + e->id();
-    return std::make_pair(sum, f.world->rng().next());
+    for (Entity* e : f.world().everything()) sum += e->x * 3 + e->y * 7 + e->id();
+    return std::make_pair(sum, f.world().rng().next());
   };
   EXPECT_EQ(run(5), run(5));
   EXPECT_NE(run(5), run(6));

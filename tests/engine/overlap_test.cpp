@@ -11,24 +11,24 @@ TEST(Overlap, OutlinesFollowPositionScaleAndAngle) {
   EngineFixture f;
   Probe* a = f.probe(100, 100);
   Entity* b = f.target(125, 100);
-  EXPECT_FALSE(f.world->overlaps(*a, *b));
+  EXPECT_FALSE(f.world().overlaps(*a, *b));
   a->xscale = 1.6;  // half-width 16 reaches 116: still short of 115
-  EXPECT_TRUE(f.world->overlaps(*a, *b));
+  EXPECT_TRUE(f.world().overlaps(*a, *b));
   a->xscale = 1;
   a->angle = 45;  // the corner reaches 100 + 14.1
   b->x = 124;
-  EXPECT_TRUE(f.world->overlaps(*a, *b));
+  EXPECT_TRUE(f.world().overlaps(*a, *b));
   a->angle = 0;
-  EXPECT_FALSE(f.world->overlaps(*a, *b));
+  EXPECT_FALSE(f.world().overlaps(*a, *b));
 }
 
 TEST(Overlap, TouchHitsScaledOutlineAndNeverAScaleOfZero) {
   EngineFixture f;
   Probe* p = f.probe(200, 200);
-  EXPECT_TRUE(f.world->contains(*p, 209, 209));
-  EXPECT_FALSE(f.world->contains(*p, 211, 200));
+  EXPECT_TRUE(f.world().contains(*p, 209, 209));
+  EXPECT_FALSE(f.world().contains(*p, 211, 200));
   p->xscale = p->yscale = 0;
-  EXPECT_FALSE(f.world->contains(*p, 200, 200));
+  EXPECT_FALSE(f.world().contains(*p, 200, 200));
 }
 
 TEST(Overlap, FastBulletCannotPassThroughBetweenFrames) {

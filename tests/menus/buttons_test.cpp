@@ -1,16 +1,10 @@
 // Menu buttons: pop-in, guards, fixed on the display, and the store title.
 #include <gtest/gtest.h>
 
-#include "menus/tap_support.hpp"
+#include "support/harness.hpp"
 
 namespace mv::test {
 namespace {
-
-double fieldOf(Entity* e, const char* name) {
-  Value v;
-  readField(*e, name, v);
-  return asNumber(v).value_or(-1);
-}
 
 // A quiet menu screen with one button of the kind under test in the middle.
 struct Buttons : ::testing::Test {
@@ -106,7 +100,7 @@ TEST_F(Buttons, CloseAsksOnceThenWaitsForTheAnswer) {
   }
   EXPECT_EQ(h.world().count("sure_msg"), 1);
   EXPECT_EQ(h.gs().clickable, 0);
-  EXPECT_EQ(fieldOf(h.world().first("close"), "click"), 0);
+  EXPECT_EQ(fieldNumber(h.world().first("close"), "click"), 0);
   h.gs().clickable = 1;  // the confirmation is not answered yet: click stays 0
   h.tap(480, 320);
   EXPECT_EQ(h.world().count("sure_msg"), 1);
@@ -132,10 +126,10 @@ TEST_F(Buttons, StoreTitleSlidesInThenEnablesScrollingAndStaysOnTheDisplay) {
   EXPECT_EQ(t->x, -1500);
   const bool scrolls = h.world().kinds().find("ScrollCtrl") != nullptr;
   h.step(30);
-  EXPECT_EQ(fieldOf(t, "start"), 0);
+  EXPECT_EQ(fieldNumber(t, "start"), 0);
   EXPECT_EQ(h.world().count("ScrollCtrl"), 0);
   h.step(60);
-  EXPECT_EQ(fieldOf(t, "start"), 1);
+  EXPECT_EQ(fieldNumber(t, "start"), 1);
   EXPECT_EQ(h.world().count("ScrollCtrl"), scrolls ? 1 : 0);
   EXPECT_EQ(t->frame, 0);  // the gun store, not the red-star one
   h.world().camera().y = 150;

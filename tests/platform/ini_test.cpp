@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/common/ini.hpp"
-#include "support/harness.hpp"
+#include "support/temp_dir.hpp"
 
 namespace mv::test {
 namespace {

@@ -57,7 +57,10 @@ TEST(Firearms, RefireIntervals) {
     a.waitDelay();
     // Automatic weapons fire while held; tap weapons get a fresh touch-down
     // every frame, which is as fast as they can go.
-    a.ww.hold(600, 300, !c.automatic);
+    if (c.automatic)
+      a.ww.touch(600, 300);
+    else
+      a.ww.tapRapidly(600, 300);
     const std::vector<int> shots = a.ww.shotFrames(3 * c.interval + 1);
     ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(shots[0], 1);
@@ -71,11 +74,11 @@ TEST(Firearms, TapWeaponsFireOncePerTouchDown) {
     SCOPED_TRACE(c.kind);
     Armed a(c);
     a.waitDelay();
-    a.ww.hold(600, 300);
+    a.ww.touch(600, 300);
     EXPECT_EQ(a.ww.shotFrames(3 * c.interval).size(), 1u);
-    a.ww.lift();
+    a.ww.release();
     a.ww.step();
-    a.ww.hold(600, 300);
+    a.ww.touch(600, 300);
     EXPECT_EQ(a.ww.shotFrames(1).size(), 1u);
   }
 }
@@ -88,7 +91,7 @@ TEST(Firearms, EmptyingShotStartsAReloadOfTwoSecondsAndAFrame) {
     Armed a(c.kind, c.n, "player_main");
     a.waitDelay();
     a.ww.sounds();
-    a.ww.hold(600, 300, true);
+    a.ww.tapRapidly(600, 300);
     const int emptied = (c.rounds - 1) * c.interval + 1;
     std::vector<int> shots = a.ww.shotFrames(emptied + 1);
     ASSERT_EQ(static_cast<int>(shots.size()), c.rounds);
@@ -111,7 +114,7 @@ TEST(Firearms, StartDelay) {
     Armed a(c.kind, c.n, c.form, c.lvlStart);
     const double full = a.ww.gs().wepammo[c.n];
     EXPECT_EQ(a.ww.gs().wepcan[c.n], 0);
-    a.ww.hold(600, 300, true);
+    a.ww.tapRapidly(600, 300);
     const std::vector<int> shots = a.ww.shotFrames(c.frames);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0], c.frames);
@@ -127,7 +130,7 @@ TEST(Firearms, TouchesOutsideThePlayFieldOrWhilePausedNeverFire) {
     Armed a("M4", 3, "player_main");
     a.waitDelay();
     a.ww.gs().paused = c.paused;
-    a.ww.hold(c.x, c.y);
+    a.ww.touch(c.x, c.y);
     EXPECT_EQ(a.ww.shotFrames(1).size(), static_cast<std::size_t>(c.shots));
     EXPECT_EQ(a.ww.world().count("bullet"), c.shots);
   }
@@ -137,7 +140,7 @@ TEST(Firearms, TwoRevolversRidingAtOnceFireOncePerTouch) {
   Armed a("642", 1, "player_main");
   a.ww.make("642", 200, 300);
   a.waitDelay();
-  a.ww.hold(600, 300);
+  a.ww.touch(600, 300);
   a.ww.step();
   EXPECT_EQ(a.ww.world().count("642"), 2);
   EXPECT_EQ(a.ww.gs().wepammo[1], 7);
@@ -177,7 +180,7 @@ TEST(Firearms, ShotOfEveryWeapon) {
     a.waitDelay();
     a.form->y = 320;  // the weapon follows its form
     const double tx = 700, ty = 180;
-    a.ww.hold(tx, ty);
+    a.ww.touch(tx, ty);
     a.ww.step();
     Entity& w = *a.weapon;
     EXPECT_DOUBLE_EQ(w.x, 200 + c.xoff);
@@ -206,14 +209,14 @@ TEST(Firearms, ShotOfEveryWeapon) {
       EXPECT_NEAR(p.angle, dir, 1e-9);
     }
     if (std::string(c.projectile) == "bullet") {
-      EXPECT_EQ(a.ww.field(p, "type"), c.n);
-      EXPECT_EQ(a.ww.field(p, "mine"), 1);
-      EXPECT_EQ(a.ww.field(p, "candmg"), 1);
+      EXPECT_EQ(fieldNumber(p, "type"), c.n);
+      EXPECT_EQ(fieldNumber(p, "mine"), 1);
+      EXPECT_EQ(fieldNumber(p, "candmg"), 1);
     }
     EXPECT_TRUE(a.has(a.ww.sounds(), c.sound));
     Entity* shake = a.ww.world().first("ShakeCtrl");
     ASSERT_NE(shake, nullptr);
-    const double amt = a.ww.field(*shake, "amt");
+    const double amt = fieldNumber(*shake, "amt");
     EXPECT_GE(amt, c.shakeLo);
     EXPECT_LE(amt, c.shakeHi);
     a.ww.step();
@@ -228,9 +231,9 @@ TEST(Firearms, ProjectilesFiredBackwardsAreRemovedOffScreen) {
                                         [&](const WeaponCase& w) { return std::string(w.kind) == kind; });
     Armed a(c);
     a.waitDelay();
-    a.ww.hold(120, 110);  // behind the muzzle, up and to the left
+    a.ww.touch(120, 110);  // behind the muzzle, up and to the left
     a.ww.step();
-    a.ww.lift();
+    a.ww.release();
     const char* proj = c.n == 5 ? "baseball" : c.n == 6 ? "RPG_bullet" : "bullet";
     ASSERT_EQ(a.ww.world().count(proj), 1);
     EXPECT_LT(a.ww.world().first(proj)->x, 200);
@@ -254,9 +257,9 @@ TEST(Firearms, WithoutItsFormAWeaponShrinksAwayStillFiring) {
   Armed a("M4", 3, "player_main");
   a.waitDelay();
   a.form->remove();
-  a.ww.hold(600, 300);
+  a.ww.touch(600, 300);
   a.ww.step();
-  EXPECT_EQ(a.ww.field(*a.weapon, "die"), 1);
+  EXPECT_EQ(fieldNumber(*a.weapon, "die"), 1);
   EXPECT_EQ(a.ww.gs().wepammo[3], 29);
   EXPECT_LT(a.weapon->xscale, 1);
   EXPECT_EQ(a.weapon->yscale, a.weapon->xscale);
@@ -278,7 +281,7 @@ TEST(Firearms, WeaponAndDisplayLeaveAtOnceWhenTheNumberChanges) {
 TEST(Firearms, RefireFinishesWithoutItsWeapon) {
   Armed a("642", 1, "player_main");
   a.waitDelay();
-  a.ww.hold(600, 300);
+  a.ww.touch(600, 300);
   a.ww.step();
   a.weapon->remove();
   a.ww.step(25);
@@ -294,7 +297,7 @@ TEST(Firearms, RpgShowsItsLoadState) {
   a.waitDelay();
   a.ww.step();
   EXPECT_EQ(a.weapon->frame, 0);  // loaded
-  a.ww.hold(600, 300);
+  a.ww.touch(600, 300);
   a.ww.step(2);
   EXPECT_EQ(a.weapon->frame, 1);  // tube empty after the shot
   a.ww.step(40);
@@ -354,7 +357,7 @@ TEST(Smoke, SwellsFadesAndGoesAndSitsOverBottles) {
     ww.step();
     if (ww.world().exists(h)) {
       EXPECT_EQ(s->depth, -300);
-      fading |= ww.field(*s, "fade") == 1;
+      fading |= fieldNumber(*s, "fade") == 1;
     }
   }
   EXPECT_TRUE(fading);
@@ -372,7 +375,7 @@ TEST(Baseball, PopsInAndSpins) {
   const Handle h = ww.make("baseball", 400, 300)->handle();
   Entity* b = ww.world().get(h);
   EXPECT_EQ(b->xscale, 0.5);
-  const double spin = ww.field(*b, "spin");
+  const double spin = fieldNumber(*b, "spin");
   EXPECT_GE(spin, -14);
   EXPECT_LE(spin, 14);
   double peak = 0;
@@ -385,7 +388,7 @@ TEST(Baseball, PopsInAndSpins) {
     peak = std::max(peak, b->xscale);
   }
   EXPECT_GT(peak, 1.1);
-  EXPECT_EQ(ww.field(*b, "grow"), 0);
+  EXPECT_EQ(fieldNumber(*b, "grow"), 0);
   EXPECT_LE(b->xscale, 1.01);
   EXPECT_EQ(b->yscale, b->xscale);
   b->x = 980;

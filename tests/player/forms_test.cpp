@@ -3,16 +3,12 @@
 // parts they create or meet.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 
-#include "engine/world.hpp"
-#include "game/game.hpp"
-#include "game/register.hpp"
 #include "player/form.hpp"
-#include "platform/headless/bundle.hpp"
 #include "support/harness.hpp"
+#include "support/part_world.hpp"
 
 namespace mv::test {
 namespace {
@@ -23,54 +19,23 @@ class Other : public Kind {
   static void describe(FieldsOf<Other, Entity>& f) { f.integer("die", &Other::die).integer("make", &Other::make); }
 };
 
-struct FormWorld {
-  FormWorld() : plat(dir.path()) {
-    registerStreetView(kinds, screens);
-    registerPlayerForms(kinds, screens);
-    for (const char* k : {"642", "shotgun", "M4", "launcher", "P90", "M60", "RPG", "die_msg", "countdown_3",
-                          "mavrok_fade", "RageCtrl", "mavrok_title", "mavrok_title_2", "M60_pickup", "RPG_pickup",
-                          "survive"})
-      kinds.add<Other>(k);
-    kinds.resolve();
-    screens.add({"Test", kScreenW, kScreenH, {}});
-    sprites.loadManifest(sourceAssetsDir() + "/sprites.json");
-    world = std::make_unique<World>(kinds, screens, sprites, plat.platform(), std::make_unique<GameState>(), 1);
-    world->start("Test");
+void registerOthers(KindRegistry& k, ScreenRegistry&) {
+  for (const char* kind : {"642", "shotgun", "M4", "launcher", "P90", "M60", "RPG", "die_msg", "countdown_3",
+                           "mavrok_fade", "RageCtrl", "mavrok_title", "mavrok_title_2", "M60_pickup", "RPG_pickup",
+                           "survive"})
+    k.add<Other>(kind);
+}
+
+struct FormWorld : PartWorld {
+  FormWorld() : PartWorld({registerStreetView, registerPlayerForms, registerOthers}) {
     gs().lvl_start = 0;
     gs().num = 3;
   }
-  TempDir dir;
-  HeadlessPlatform plat;
-  KindRegistry kinds;
-  ScreenRegistry screens;
-  SpriteBank sprites;
-  std::unique_ptr<World> world;
-  TouchInput input;
-
-  GameState& gs() { return static_cast<GameState&>(world->state()); }
   template <class T = PlayerForm>
   T* form(const char* kind = "player") {
-    return world->first<T>(kind);
+    return world().first<T>(kind);
   }
-  PlayerMain* makeMain(double y = 340) { return world->create<PlayerMain>("player_main", 170, y); }
-  void step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      world->step(input);
-      plat.tick();
-      input.begun = input.released = false;
-    }
-  }
-  void touch(double x, double y) {
-    input.begun = !input.held;
-    input.held = true;
-    input.x = input.rawX = x;
-    input.y = input.rawY = y;
-  }
-  void release() {
-    input.released = input.held;
-    input.held = false;
-  }
-  int count(const char* kind) { return world->count(kind); }
+  PlayerMain* makeMain(double y = 340) { return world().create<PlayerMain>("player_main", 170, y); }
 };
 
 struct StripCase {
@@ -216,10 +181,10 @@ TEST(Start, TheFirstFormOfARunStartsTheCountdownInFrontOfTheDarkening) {
   w.step();
   ASSERT_EQ(w.count("dark_start"), 1);
   ASSERT_EQ(w.count("countdown_3"), 1);
-  Entity* digit = w.world->first("countdown_3");
+  Entity* digit = w.world().first("countdown_3");
   EXPECT_EQ(digit->x, 480);
   EXPECT_EQ(digit->y, 320);
-  EXPECT_EQ(digit->depth, w.world->first("dark_start")->depth - 2);
+  EXPECT_EQ(digit->depth, w.world().first("dark_start")->depth - 2);
   w.gs().lvl_start = 0;
   w.makeMain();
   w.step(60);
@@ -229,8 +194,8 @@ TEST(Start, TheFirstFormOfARunStartsTheCountdownInFrontOfTheDarkening) {
 TEST(Start, ThePlayerMainCarriesTheFiveGunsAndDeploysAThirdOfASecondIn) {
   FormWorld w;
   PlayerMain* p = w.makeMain();
-  EXPECT_EQ(w.world->get(p->gun)->x, 195);
-  for (Handle h : {p->shotgun, p->rifle, p->launcher, p->p90}) EXPECT_NE(w.world->get(h), nullptr);
+  EXPECT_EQ(w.world().get(p->gun)->x, 195);
+  for (Handle h : {p->shotgun, p->rifle, p->launcher, p->p90}) EXPECT_NE(w.world().get(h), nullptr);
   w.step(19);
   EXPECT_TRUE(w.plat.audio.started().empty());
   w.step();
@@ -256,10 +221,10 @@ TEST_P(Heavy, APickupStartsOneMavrokFormThatEndsEighteenSecondsLater) {
   const HeavyCase& c = GetParam();
   FormWorld w;
   PlayerMain* p = w.makeMain();
-  w.world->create("fade", 0, 0);
+  w.world().create("fade", 0, 0);
   w.touch(50, 500);
   w.step();
-  Entity* pickup = w.world->create(c.pickup, 300, 300);
+  Entity* pickup = w.world().create(c.pickup, 300, 300);
   (p->*c.touch)(*pickup);
   (p->*c.touch)(*pickup);  // the same pickup again: already used
   ASSERT_EQ(w.count("player"), 1);
@@ -270,16 +235,13 @@ TEST_P(Heavy, APickupStartsOneMavrokFormThatEndsEighteenSecondsLater) {
   EXPECT_EQ(h->newy, 500);
   EXPECT_EQ(h->numprev, 3);
   EXPECT_EQ(w.gs().num, c.num);
-  Value v;
-  readField(*pickup, "make", v);
-  EXPECT_EQ(asNumber(v), 0.0);
-  readField(*pickup, "die", v);
-  EXPECT_EQ(asNumber(v), 1.0);
+  EXPECT_EQ(fieldNumber(pickup, "make"), 0.0);
+  EXPECT_EQ(fieldNumber(pickup, "die"), 1.0);
   EXPECT_EQ(w.count("fade"), 0);
   EXPECT_EQ(w.count("mavrok_fade"), 1);
   EXPECT_EQ(w.count("RageCtrl"), 1);
   ASSERT_EQ(w.count(c.title), 1);
-  EXPECT_EQ(w.world->first(c.title)->x, -1400);
+  EXPECT_EQ(w.world().first(c.title)->x, -1400);
   EXPECT_EQ(w.plat.audio.track(), c.track);
   EXPECT_FALSE(w.plat.audio.musicLooping());
   const auto sounds = w.plat.audio.takeStarted();
@@ -288,8 +250,8 @@ TEST_P(Heavy, APickupStartsOneMavrokFormThatEndsEighteenSecondsLater) {
     EXPECT_EQ(sounds[0].priority, c.deployPriority);
   }
 
-  ASSERT_NE(w.world->first(c.num == 4 ? "M60" : "RPG"), nullptr);
-  const Handle weapon = w.world->first(c.num == 4 ? "M60" : "RPG")->handle();
+  ASSERT_NE(w.world().first(c.num == 4 ? "M60" : "RPG"), nullptr);
+  const Handle weapon = w.world().first(c.num == 4 ? "M60" : "RPG")->handle();
   const Handle heavy = h->handle();
   w.release();
   w.step(18 * 60 - 1);
@@ -297,15 +259,14 @@ TEST_P(Heavy, APickupStartsOneMavrokFormThatEndsEighteenSecondsLater) {
   ASSERT_EQ(w.form()->handle(), heavy);  // the same form all along
   const double heavyY = h->y;  // the walk to 500 ended long ago
   w.step();
-  EXPECT_FALSE(w.world->exists(heavy));
+  EXPECT_FALSE(w.world().exists(heavy));
   PlayerForm* back = w.form<PlayerMain>("player_main");
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(w.count("player"), 1);
   EXPECT_EQ(back->y, heavyY);
   EXPECT_EQ(w.gs().num, 3);
-  ASSERT_TRUE(w.world->exists(weapon));  // told to die, not removed
-  readField(*w.world->get(weapon), "die", v);
-  EXPECT_EQ(asNumber(v), 1.0);
+  ASSERT_TRUE(w.world().exists(weapon));  // told to die, not removed
+  EXPECT_EQ(fieldNumber(w.world().get(weapon), "die"), 1.0);
   EXPECT_EQ(w.count("mavrok_fade"), 0);
   EXPECT_EQ(w.count("RageCtrl"), 0);
   EXPECT_EQ(w.count("fade"), 1);
@@ -323,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Heavy, AnEndDuringAPauseRetriesEveryFiveSeconds) {
   FormWorld w;
   PlayerMain* p = w.makeMain();
-  p->touchM60Pickup(*w.world->create("M60_pickup", 0, 0));
+  p->touchM60Pickup(*w.world().create("M60_pickup", 0, 0));
   w.gs().paused = 1;
   w.step(18 * 60);
   EXPECT_EQ(w.count("player_M60"), 1);
@@ -342,12 +303,12 @@ TEST(Heavy, AnEndDuringAPauseRetriesEveryFiveSeconds) {
 TEST(Survive, CarriesTheRevolverAndGivesBackTheGunAtTheEscortEnd) {
   FormWorld w;
   PlayerMain* p = w.makeMain();
-  p->touchSurvivor(*w.world->create("survive", 0, 0));
+  p->touchSurvivor(*w.world().create("survive", 0, 0));
   auto* s = w.form<PlayerSurvive>("player_survive");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(w.gs().num, 1);
   EXPECT_EQ(s->numprev, 3);
-  EXPECT_NE(w.world->get(s->gun), nullptr);
+  EXPECT_NE(w.world().get(s->gun), nullptr);
   s->endEscort();
   EXPECT_EQ(w.count("player"), 1);
   EXPECT_EQ(w.count("player_main"), 1);
@@ -357,16 +318,15 @@ TEST(Survive, CarriesTheRevolverAndGivesBackTheGunAtTheEscortEnd) {
 TEST(Death, OnePanelAndTheWeaponToldToDieThenTheFormShrinksAway) {
   FormWorld w;
   PlayerMain* p = w.makeMain();
-  Entity* gun = w.world->get(p->gun);
+  const Handle gun = p->gun;
+  ASSERT_NE(w.at(gun), nullptr);
   w.gs().hp = 0;
   w.step();
   EXPECT_EQ(p->die, 1);
   EXPECT_EQ(w.count("dark"), 1);
   ASSERT_EQ(w.count("die_msg"), 1);
-  EXPECT_EQ(w.world->first("die_msg")->y, 260);
-  Value v;
-  readField(*gun, "die", v);
-  EXPECT_EQ(asNumber(v), 1.0);
+  EXPECT_EQ(w.world().first("die_msg")->y, 260);
+  EXPECT_EQ(fieldNumber(w.at(gun), "die"), 1.0);
   w.step(60);
   EXPECT_EQ(w.count("player"), 0);
   EXPECT_EQ(w.count("die_msg"), 1);
@@ -379,14 +339,12 @@ TEST(Death, ADyingFormChangesIntoNothing) {
   w.gs().hp = -5;
   w.step();
   ASSERT_EQ(p->die, 1);
-  Entity* pickup = w.world->create("M60_pickup", 0, 0);
+  Entity* pickup = w.world().create("M60_pickup", 0, 0);
   p->touchM60Pickup(*pickup);
   p->touchRPGPickup(*pickup);
-  p->touchSurvivor(*w.world->create("survive", 0, 0));
+  p->touchSurvivor(*w.world().create("survive", 0, 0));
   EXPECT_EQ(w.count("player"), 1);
-  Value v;
-  readField(*pickup, "make", v);
-  EXPECT_EQ(asNumber(v), 1.0);  // left for nobody: the run is over
+  EXPECT_EQ(fieldNumber(pickup, "make"), 1.0);  // left for nobody: the run is over
   w.step(60);
   EXPECT_EQ(w.count("die_msg"), 1);
 }
@@ -396,7 +354,7 @@ TEST(Death, MavrokAndSurviveFormsGiveBackTheSelectedGun) {
     const bool survive = std::string(via) == "survive";
     FormWorld w;
     PlayerMain* p = w.makeMain();
-    Entity* other = w.world->create(via, 0, 0);
+    Entity* other = w.world().create(via, 0, 0);
     if (survive) p->touchSurvivor(*other);
     else p->touchM60Pickup(*other);
     // The M60 form dies five frames before its 18 s are over.
@@ -415,7 +373,7 @@ TEST(Death, MavrokAndSurviveFormsGiveBackTheSelectedGun) {
 
 TEST(MoveArea, PulsesUntilToldToLeave) {
   FormWorld w;
-  Entity* m = w.world->create("move_area", 0, 0);
+  Entity* m = w.world().create("move_area", 0, 0);
   EXPECT_EQ(m->alpha, 0.2);
   double lo = 1, hi = 0;
   for (int f = 0; f < 400; ++f) {
@@ -429,9 +387,9 @@ TEST(MoveArea, PulsesUntilToldToLeave) {
   EXPECT_GT(hi, 0.74);
   EXPECT_LE(hi, 0.75);
   const Handle h = m->handle();
-  writeField(*m, "die", 1.0);
+  setFieldNumber(m, "die", 1.0);
   w.step(80);
-  EXPECT_FALSE(w.world->exists(h));
+  EXPECT_FALSE(w.world().exists(h));
 }
 
 TEST(RunScreen, TheCharacterWalksWhileTheStripIsHeld) {

@@ -8,16 +8,16 @@ namespace mv::test {
 namespace {
 
 std::vector<std::string> drawnTexts(WeaponWorld& ww) {
-  TextCanvas c;
+  RecordingCanvas c;
   ww.world().draw(c);
-  return c.texts;
+  return c.texts();
 }
 
 TEST(WeaponHud, WaitsPopsInThenShowsTheCount) {
   WeaponWorld ww;
   ww.gs().num = 1;
   Entity* hud = ww.make("642_HUD", 900, 576);
-  const int delay = static_cast<int>(ww.field(*hud, "delay"));
+  const int delay = static_cast<int>(fieldNumber(*hud, "delay"));
   EXPECT_GE(delay, 25);
   EXPECT_LE(delay, 50);
   EXPECT_EQ(hud->xscale, 0);
@@ -29,16 +29,16 @@ TEST(WeaponHud, WaitsPopsInThenShowsTheCount) {
   // appears only once it has settled.
   double peak = 0;
   int frames = 0;
-  while (ww.field(*hud, "start") == 0 && frames < 200) {
+  while (fieldNumber(*hud, "start") == 0 && frames < 200) {
     EXPECT_TRUE(drawnTexts(ww).empty());
     ww.step();
     ++frames;
     peak = std::max(peak, hud->xscale);
   }
-  ASSERT_EQ(ww.field(*hud, "start"), 1);
+  ASSERT_EQ(fieldNumber(*hud, "start"), 1);
   EXPECT_GT(peak, 1.5);
   EXPECT_LE(hud->xscale, 1.01);
-  EXPECT_EQ(ww.field(*hud, "size"), 1.2);
+  EXPECT_EQ(fieldNumber(*hud, "size"), 1.2);
   ww.step();
   EXPECT_EQ(hud->yscale, hud->xscale);
   EXPECT_EQ(drawnTexts(ww), std::vector<std::string>{"8"});
@@ -52,7 +52,7 @@ TEST(WeaponHud, CountFollowsEveryShotAndReload) {
   ww.make("642", 200, 300);
   ww.step(140);  // past the start delay and the pop-in
   ASSERT_EQ(drawnTexts(ww), std::vector<std::string>{"8"});
-  ww.hold(600, 300, true);
+  ww.tapRapidly(600, 300);
   std::vector<std::string> seen;
   for (int i = 0; i < 8 * 21 + 112; ++i) {  // up to the first shot after the reload
     ww.step();
@@ -74,7 +74,7 @@ TEST(WeaponHud, EveryDisplayShowsItsMagazineOrATilde) {
     ww.gs().wepammo[c.n] = 13;
     Entity* hud = ww.make(c.kind, 900, 576);
     ww.step(200);
-    ASSERT_EQ(ww.field(*hud, "start"), 1);
+    ASSERT_EQ(fieldNumber(*hud, "start"), 1);
     EXPECT_EQ(drawnTexts(ww), std::vector<std::string>{c.text});
     // Another weapon number takes over: gone in that frame.
     ww.gs().num = c.n == 1 ? 4 : 1;

@@ -9,7 +9,7 @@ namespace mv::test {
 namespace {
 
 struct CountdownTest : RunWorld {
-  Entity* digit() { return w->first("countdown"); }
+  Entity* digit() { return world().first("countdown"); }
 };
 
 struct Pop {
@@ -23,9 +23,9 @@ TEST_F(CountdownTest, ThreeDigitsThenTheRunStartsAndTheWeaponsWakeAfterTheDark) 
   std::int64_t digitsGone = -1, darkGone = -1, weaponReady = -1;
   int weapon = static_cast<int>(gs().num);
   ASSERT_GE(weapon, 1);
-  while (w->frame() < 900 && weaponReady < 0) {
+  while (world().frame() < 900 && weaponReady < 0) {
     step();
-    const std::int64_t f = w->frame();
+    const std::int64_t f = world().frame();
     for (const auto& s : plat.audio.takeStarted()) {
       if (s.name != "snd_count") continue;
       EXPECT_EQ(s.priority, 13);
@@ -33,12 +33,12 @@ TEST_F(CountdownTest, ThreeDigitsThenTheRunStartsAndTheWeaponsWakeAfterTheDark) 
       pops.push_back({digit()->kind().name, digit()->frame, f});
     }
     if (Entity* d = digit()) {
-      Entity* dark = w->first("dark_start");
+      Entity* dark = world().first("dark_start");
       ASSERT_NE(dark, nullptr);
       EXPECT_EQ(d->depth, dark->depth - 2) << "in front of the darkened street";
       EXPECT_EQ(d->y, 320);
       EXPECT_EQ(d->yscale, d->xscale);
-      if (num(d, "move") == 2) {
+      if (fieldNumber(d, "move") == 2) {
         EXPECT_NEAR(d->xscale, 1, 0.011);
       }
       for (const char* k : {"star_HUD", "health_HUD", "distance_HUD", "EnemiesCtrl", "pause_HUD"})
@@ -49,17 +49,17 @@ TEST_F(CountdownTest, ThreeDigitsThenTheRunStartsAndTheWeaponsWakeAfterTheDark) 
       EXPECT_EQ(count("health_HUD"), 1);
       EXPECT_EQ(count("distance_HUD"), 1);
       EXPECT_EQ(count("pause_HUD"), 1);
-      Entity* star = w->first("star_HUD");
+      Entity* star = world().first("star_HUD");
       EXPECT_EQ(star->x, 828);
       EXPECT_EQ(star->y, 75);
-      EXPECT_EQ(w->first("health_HUD")->x, 143);
-      EXPECT_EQ(w->first("health_HUD")->y, 63);
-      EXPECT_EQ(num(w->first("distance_HUD"), "gohere"), 100);
-      EXPECT_EQ(w->first("distance_HUD")->y, 590);
+      EXPECT_EQ(world().first("health_HUD")->x, 143);
+      EXPECT_EQ(world().first("health_HUD")->y, 63);
+      EXPECT_EQ(fieldNumber(world().first("distance_HUD"), "gohere"), 100);
+      EXPECT_EQ(world().first("distance_HUD")->y, 590);
       ASSERT_EQ(count("EnemiesCtrl"), 1);
-      EXPECT_GE(w->first("EnemiesCtrl")->x, 0.99 * 1400) << "where the last digit left";
-      EXPECT_EQ(w->first("EnemiesCtrl")->y, 320);
-      EXPECT_EQ(num(w->first("dark_start"), "die"), 1);
+      EXPECT_GE(world().first("EnemiesCtrl")->x, 0.99 * 1400) << "where the last digit left";
+      EXPECT_EQ(world().first("EnemiesCtrl")->y, 320);
+      EXPECT_EQ(fieldNumber(world().first("dark_start"), "die"), 1);
       EXPECT_EQ(gs().lvl_start, 1) << "the start overlay still has to fade out";
     }
     if (digitsGone >= 0 && darkGone < 0) {

@@ -7,25 +7,25 @@ namespace {
 
 struct DistanceHudTest : RunFixture {
   Entity* hud = nullptr;
-  void makeHud() { hud = w->create("distance_HUD", 100, 590); }
+  void makeHud() { hud = world().create("distance_HUD", 100, 590); }
   void slideIn() {
-    stepUntil([&] { return num(hud, "start") == 1; });
+    stepUntil([&] { return fieldNumber(hud, "start") == 1; });
   }
 };
 
 TEST_F(DistanceHudTest, SlidesInThenCountsEverySeventhFrame) {
-  w->create("test_player", 200, 300);
+  world().create("test_player", 200, 300);
   makeHud();
   EXPECT_EQ(hud->x, -1400);
-  EXPECT_EQ(num(hud, "gohere"), 100);
+  EXPECT_EQ(fieldNumber(hud, "gohere"), 100);
   EXPECT_EQ(hud->depth, gs().hud_depth);
 
   // The first tick (at 1 s) comes while the display is still sliding in.
   step(60);
-  EXPECT_EQ(num(hud, "move"), 1);
+  EXPECT_EQ(fieldNumber(hud, "move"), 1);
   EXPECT_EQ(gs().dist_lvl, 0);
   slideIn();
-  EXPECT_EQ(num(hud, "move"), 2);
+  EXPECT_EQ(fieldNumber(hud, "move"), 2);
   EXPECT_GE(hud->x, 99);
 
   // Nine ticks a second, rounded: one every 7 frames, 0.22 m each.
@@ -36,7 +36,7 @@ TEST_F(DistanceHudTest, SlidesInThenCountsEverySeventhFrame) {
     if (gs().dist_lvl != last) {
       EXPECT_NEAR(gs().dist_lvl - last, 0.22, 1e-9);
       last = gs().dist_lvl;
-      ticks.push_back(w->frame());
+      ticks.push_back(world().frame());
     }
   }
   for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 7);
@@ -60,7 +60,7 @@ TEST_F(DistanceHudTest, StageWindows) {
 }
 
 TEST_F(DistanceHudTest, NoStageSkippedAtTheRealPace) {
-  w->create("test_player", 200, 300);
+  world().create("test_player", 200, 300);
   makeHud();
   slideIn();
   std::vector<double> seen{gs().stage};
@@ -72,7 +72,7 @@ TEST_F(DistanceHudTest, NoStageSkippedAtTheRealPace) {
 }
 
 TEST_F(DistanceHudTest, PauseStopsDistanceButNotTheAdClock) {
-  w->create("test_player", 200, 300);
+  world().create("test_player", 200, 300);
   makeHud();
   slideIn();
   gs().dist_lvl = 99.9;
@@ -88,7 +88,7 @@ TEST_F(DistanceHudTest, PauseStopsDistanceButNotTheAdClock) {
 }
 
 TEST_F(DistanceHudTest, DistanceStopsWithThePlayerButTheAdClockGoesOn) {
-  Entity* player = w->create("test_player", 200, 300);
+  Entity* player = world().create("test_player", 200, 300);
   makeHud();
   slideIn();
   step(30);

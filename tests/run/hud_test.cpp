@@ -11,35 +11,35 @@ namespace {
 using HudTest = RunFixture;
 
 TEST_F(HudTest, HealthBarPopsInAtItsRestingPlace) {
-  Entity* bar = w->create("health_HUD", 63, 63);
+  Entity* bar = world().create("health_HUD", 63, 63);
   EXPECT_EQ(bar->x, 143);
   EXPECT_EQ(bar->y, 63);
   EXPECT_EQ(bar->xscale, 0);
-  const double delay = num(bar, "delay");
+  const double delay = fieldNumber(bar, "delay");
   EXPECT_GE(delay, 20);
   EXPECT_LE(delay, 35);
   step(static_cast<int>(delay) - 1);
   EXPECT_EQ(bar->xscale, 0);
-  stepUntil([&] { return num(bar, "start") == 1; });
-  EXPECT_EQ(num(bar, "grow"), 0);
+  stepUntil([&] { return fieldNumber(bar, "start") == 1; });
+  EXPECT_EQ(fieldNumber(bar, "grow"), 0);
   EXPECT_NEAR(bar->xscale, 1, 0.011);
   EXPECT_EQ(bar->yscale, bar->xscale);
 
   // A health pack pops it again with its own size; the size is not reset.
-  set(bar, "grow", 1);
-  set(bar, "size", 1.3);
+  setFieldNumber(bar, "grow", 1);
+  setFieldNumber(bar, "size", 1.3);
   double peak = 0;
   stepUntil([&] {
     peak = std::max(peak, bar->xscale);
-    return num(bar, "grow") == 0;
+    return fieldNumber(bar, "grow") == 0;
   });
   EXPECT_NEAR(peak, 1.3, 0.02);
-  EXPECT_EQ(num(bar, "size"), 1);
+  EXPECT_EQ(fieldNumber(bar, "size"), 1);
 }
 
 TEST_F(HudTest, HealthFillColourBandsAndGeometry) {
-  Entity* bar = w->create("health_HUD", 63, 63);
-  stepUntil([&] { return num(bar, "start") == 1; });
+  Entity* bar = world().create("health_HUD", 63, 63);
+  stepUntil([&] { return fieldNumber(bar, "start") == 1; });
   const Color green{63, 209, 80}, yellow{247, 241, 57}, orange{222, 84, 29}, red{173, 14, 14};
   struct Case {
     double maxHp, hp;
@@ -81,7 +81,7 @@ TEST_F(HudTest, HealthFillColourBandsAndGeometry) {
 }
 
 TEST_F(HudTest, HealthBarBeforeItsPopAndBelowZero) {
-  Entity* bar = w->create("health_HUD", 63, 63);
+  Entity* bar = world().create("health_HUD", 63, 63);
   RecordingCanvas hidden;
   bar->onDraw(hidden);
   ASSERT_EQ(hidden.ops.size(), 2u);
@@ -89,7 +89,7 @@ TEST_F(HudTest, HealthBarBeforeItsPopAndBelowZero) {
   EXPECT_EQ(hidden.ops[1].frame, 0);
 
   // A dying player's negative health draws an empty bar, not one running left.
-  stepUntil([&] { return num(bar, "start") == 1; });
+  stepUntil([&] { return fieldNumber(bar, "start") == 1; });
   gs().hp = -12;
   RecordingCanvas dying;
   bar->onDraw(dying);
@@ -100,16 +100,16 @@ TEST_F(HudTest, HealthBarBeforeItsPopAndBelowZero) {
 
 TEST_F(HudTest, StarCounterCountsInWholeStepsAndLandsOnTheTotal) {
   for (double total : {30.0, 537.0, 5.0, 0.0}) {
-    Entity* hud = w->create("star_HUD", 828, 75);
+    Entity* hud = world().create("star_HUD", 828, 75);
     gs().stars_lvl = 0;
-    stepUntil([&] { return num(hud, "start") == 1; });
-    EXPECT_EQ(num(hud, "rate"), 0.2);
-    EXPECT_EQ(num(hud, "size"), 1.5);
+    stepUntil([&] { return fieldNumber(hud, "start") == 1; });
+    EXPECT_EQ(fieldNumber(hud, "rate"), 0.2);
+    EXPECT_EQ(fieldNumber(hud, "size"), 1.5);
     gs().stars_lvl = total;
-    double shown = num(hud, "stars_show");
+    double shown = fieldNumber(hud, "stars_show");
     for (int i = 0; i < 300; ++i) {
       step();
-      const double now = num(hud, "stars_show");
+      const double now = fieldNumber(hud, "stars_show");
       EXPECT_EQ(now, std::floor(now));
       EXPECT_GE(now, shown);
       EXPECT_LE(now, total);
@@ -124,13 +124,13 @@ TEST_F(HudTest, StarCounterCountsInWholeStepsAndLandsOnTheTotal) {
 }
 
 TEST_F(HudTest, StarCounterTextHasAnOutline) {
-  Entity* hud = w->create("star_HUD", 828, 75);
+  Entity* hud = world().create("star_HUD", 828, 75);
   RecordingCanvas hidden;
   hud->onDraw(hidden);
   for (const DrawOp& op : hidden.ops) EXPECT_NE(op.what, "text");
 
-  stepUntil([&] { return num(hud, "start") == 1; });
-  set(hud, "stars_show", 42);
+  stepUntil([&] { return fieldNumber(hud, "start") == 1; });
+  setFieldNumber(hud, "stars_show", 42);
   RecordingCanvas rc;
   hud->onDraw(rc);
   std::vector<DrawOp> texts;

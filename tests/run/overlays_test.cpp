@@ -21,16 +21,16 @@ class Darkening : public testing::TestWithParam<DarkCase> {};
 TEST_P(Darkening, FadesInToItsTargetAndHolds) {
   ViewWorld v;
   const Handle h = v.make(GetParam().kind)->handle();
-  if (GetParam().setFadeTo >= 0) writeField(*v.world->get(h), "fade_to", GetParam().setFadeTo);
-  EXPECT_EQ(v.world->get(h)->alpha, 0);
+  if (GetParam().setFadeTo >= 0) setFieldNumber(v.world().get(h), "fade_to", GetParam().setFadeTo);
+  EXPECT_EQ(v.world().get(h)->alpha, 0);
   double top = 0;
   for (int f = 0; f < 300; ++f) {
     v.step();
-    ASSERT_TRUE(v.world->exists(h)) << "left after " << f + 1 << " frames";
-    top = std::max(top, v.world->get(h)->alpha);
+    ASSERT_TRUE(v.world().exists(h)) << "left after " << f + 1 << " frames";
+    top = std::max(top, v.world().get(h)->alpha);
   }
-  const Entity* d = v.world->get(h);
-  EXPECT_EQ(num(*d, "fade"), 2);
+  const Entity* d = v.world().get(h);
+  EXPECT_EQ(fieldNumber(*d, "fade"), 2);
   // It holds where the fade-in counts as reached.
   EXPECT_LE(top, GetParam().target);
   EXPECT_GE(top, GetParam().target * 0.99);
@@ -48,15 +48,15 @@ TEST(DarkStart, RemovesTheBannerAndEndsTheStartPhaseOnlyWhenFadedOut) {
   ASSERT_FALSE(v.plat.log.empty());
   EXPECT_EQ(v.plat.log.back().op, "banner_remove");
   v.step(60);
-  ASSERT_TRUE(v.world->exists(d));
-  writeField(*v.world->get(d), "die", 1.0);
+  ASSERT_TRUE(v.world().exists(d));
+  setFieldNumber(v.world().get(d), "die", 1.0);
   int frames = 0;
-  while (v.world->exists(d) && frames < 300) {
+  while (v.world().exists(d) && frames < 300) {
     EXPECT_EQ(v.gs().lvl_start, 1);
     v.step();
     ++frames;
   }
-  EXPECT_FALSE(v.world->exists(d));
+  EXPECT_FALSE(v.world().exists(d));
   EXPECT_EQ(v.gs().lvl_start, 0);
   EXPECT_GT(frames, 20);
 }
@@ -68,10 +68,10 @@ TEST(Dark, ToldToDieWhileFadingInStillLeaves) {
   const Handle a = v.make("dark")->handle();
   const Handle b = v.make("dark")->handle();
   v.step(3);
-  ASSERT_EQ(v.world->setField("dark", "die", 1.0), 2);  // every dark present
+  ASSERT_EQ(v.world().setField("dark", "die", 1.0), 2);  // every dark present
   v.step(200);
-  EXPECT_FALSE(v.world->exists(a));
-  EXPECT_FALSE(v.world->exists(b));
+  EXPECT_FALSE(v.world().exists(a));
+  EXPECT_FALSE(v.world().exists(b));
   EXPECT_EQ(v.gs().lvl_start, 1);  // only dark_start ends the start phase
 }
 
@@ -87,21 +87,21 @@ TEST_P(Shake, TurnsTheSceneWithinItsAmplitudeForItsLengthThenLevelsIt) {
   ViewWorld v;
   v.gs().paused = 1;  // a pause does not stop a shake
   const Handle s = v.make("ShakeCtrl")->handle();
-  writeField(*v.world->get(s), "amt", GetParam().amt);
+  setFieldNumber(v.world().get(s), "amt", GetParam().amt);
   int frames = 0;
   bool turned = false;
-  while (v.world->exists(s) && frames < 100) {
-    const double amt = num(*v.world->get(s), "amt");
+  while (v.world().exists(s) && frames < 100) {
+    const double amt = fieldNumber(*v.world().get(s), "amt");
     v.step();
     ++frames;
-    if (v.world->exists(s)) {
-      EXPECT_LT(std::fabs(v.world->camera().angle), amt + 1e-9);
-      turned |= v.world->camera().angle != 0;
+    if (v.world().exists(s)) {
+      EXPECT_LT(std::fabs(v.world().camera().angle), amt + 1e-9);
+      turned |= v.world().camera().angle != 0;
     }
   }
   EXPECT_EQ(frames, GetParam().frames);
   EXPECT_TRUE(turned || GetParam().frames == 1);
-  EXPECT_EQ(v.world->camera().angle, 0);
+  EXPECT_EQ(v.world().camera().angle, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Amplitudes, Shake,
@@ -112,7 +112,7 @@ TEST(Shake, CreatedAmplitudeIsTwoToFour) {
   ViewWorld v;
   bool seen[5] = {};
   for (int i = 0; i < 60; ++i) {
-    const double amt = num(*v.make("ShakeCtrl"), "amt");
+    const double amt = fieldNumber(*v.make("ShakeCtrl"), "amt");
     ASSERT_TRUE(amt == 2 || amt == 3 || amt == 4) << amt;
     seen[static_cast<int>(amt)] = true;
   }

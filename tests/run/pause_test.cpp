@@ -14,19 +14,19 @@ struct PauseTest : RunWorld {
   // Runs the countdown out and waits for the pause button to pop in.
   Entity* ready() {
     stepUntil([&] {
-      Entity* b = w->first("pause_HUD");
-      return b && gs().lvl_start == 0 && num(b, "grow") == 0 && b->xscale > 0.99;
+      Entity* b = world().first("pause_HUD");
+      return b && gs().lvl_start == 0 && fieldNumber(b, "grow") == 0 && b->xscale > 0.99;
     });
-    return w->first("pause_HUD");
+    return world().first("pause_HUD");
   }
   Entity* pause() {
-    tap(w->first("pause_HUD"));
-    return w->first("pause_msg");
+    tapOn(world().first("pause_HUD"));
+    return world().first("pause_msg");
   }
   // Pauses and waits until the message rests with both buttons shown.
   Entity* pauseAndSettle() {
     Entity* msg = pause();
-    stepUntil([&] { return num(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
+    stepUntil([&] { return fieldNumber(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
     return msg;
   }
   // A tap on an entity where it is when the finger leaves, for buttons that move.
@@ -47,7 +47,7 @@ struct PauseTest : RunWorld {
     tap(cont->x - 60, cont->y);
   }
   Handle director(const char* kind) {
-    Entity* e = w->first(kind);
+    Entity* e = world().first(kind);
     return e ? e->handle() : Handle{};
   }
 };
@@ -59,26 +59,26 @@ TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) 
   EXPECT_EQ(button->y, 44);
   EXPECT_EQ(button->depth, gs().hud_depth);
   const Handle enemies = director("EnemiesCtrl"), enviro = director("EnviroCtrl");
-  ASSERT_TRUE(w->exists(enemies));
-  ASSERT_TRUE(w->exists(enviro));
-  Entity* fade = w->create("fade", 0, 0);
+  ASSERT_TRUE(world().exists(enemies));
+  ASSERT_TRUE(world().exists(enviro));
+  Entity* fade = world().create("fade", 0, 0);
 
   Entity* msg = pause();
   ASSERT_NE(msg, nullptr);
   EXPECT_EQ(gs().paused, 1);
-  EXPECT_EQ(num(button, "click"), 0);
-  EXPECT_FALSE(w->exists(enemies));
-  EXPECT_FALSE(w->exists(enviro));
+  EXPECT_EQ(fieldNumber(button, "click"), 0);
+  EXPECT_FALSE(world().exists(enemies));
+  EXPECT_FALSE(world().exists(enviro));
   EXPECT_EQ(count("EnemiesCtrl") + count("EnviroCtrl"), 0);
   EXPECT_TRUE(plat.audio.musicPausedFlag());
   EXPECT_TRUE(plat.audio.soundsPaused());
   ASSERT_EQ(count("dark"), 1);
-  Entity* dark = w->first("dark");
-  EXPECT_EQ(num(dark, "fade_to"), 0.98);
+  Entity* dark = world().first("dark");
+  EXPECT_EQ(fieldNumber(dark, "fade_to"), 0.98);
 
   step();  // the player's last step of the walk that the pause tap began
-  Entity* street = w->first("street");
-  Entity* player = w->first("player");
+  Entity* street = world().first("street");
+  Entity* player = world().first("player");
   const double streetX = street->x, playerY = player->y, ad = gs().ad_timer, dist = gs().dist_lvl;
   double fadeMin = fade->xscale, fadeMax = fade->xscale;
   touch(50, 500);  // steering while paused does nothing
@@ -97,7 +97,7 @@ TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) 
   EXPECT_NEAR(dark->alpha, 0.98, 0.01);
 
   // The message rests in the middle, its buttons under it and in front of it.
-  EXPECT_EQ(num(msg, "move"), 2);
+  EXPECT_EQ(fieldNumber(msg, "move"), 2);
   EXPECT_GE(msg->x, 0.99 * 480);
   EXPECT_EQ(msg->y, 320);
   EXPECT_EQ(msg->depth, gs().msg_depth);
@@ -130,7 +130,7 @@ TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) 
   EXPECT_NEAR(hi, 0.8, 0.01);
 
   // A paused run cannot be paused again.
-  tap(button);
+  tapOn(button);
   EXPECT_EQ(count("pause_msg"), 1);
   EXPECT_EQ(count("dark"), 1);
 }
@@ -143,36 +143,36 @@ TEST_F(PauseTest, ContinueResumesAtOnceAndTheButtonWaitsForTheMessageToLeave) {
   plat.audio.takeStarted();
 
   step(100);  // a pause long enough that an old timer would show it
-  tap(ref(msg, "cont"));
-  EXPECT_EQ(sounds("snd_menu"), 1);
+  tapOn(ref(msg, "cont"));
+  EXPECT_EQ(countSound(plat.audio.takeStarted(), "snd_menu"), 1);
   EXPECT_EQ(gs().paused, 0);
-  EXPECT_FALSE(w->exists(end));
-  EXPECT_EQ(num(msg, "move"), 3);
+  EXPECT_FALSE(world().exists(end));
+  EXPECT_EQ(fieldNumber(msg, "move"), 3);
   EXPECT_TRUE(plat.audio.musicPlaying());
   EXPECT_FALSE(plat.audio.soundsPaused());
   ASSERT_EQ(count("EnemiesCtrl"), 1);
   ASSERT_EQ(count("EnviroCtrl"), 1);
-  Entity* enemies = w->first("EnemiesCtrl");
-  Entity* enviro = w->first("EnviroCtrl");
+  Entity* enemies = world().first("EnemiesCtrl");
+  Entity* enviro = world().first("EnviroCtrl");
   EXPECT_NE(enemies->handle(), oldEnemies);
   EXPECT_EQ(enemies->x, 0);
   EXPECT_EQ(enemies->y, 0);
   EXPECT_EQ(enviro->x, 32);
   EXPECT_EQ(enviro->y, 0);
-  if (standInEnemies) {
+  if (dynamic_cast<StandInDirector*>(enemies)) {
     EXPECT_EQ(enemies->timerLeft(0), StandInDirector::kPeriod - 1);
   }
 
   // Play runs on while the message slides out; the pause button waits.
-  Entity* street = w->first("street");
+  Entity* street = world().first("street");
   const double streetX = street->x;
   const Handle leaving = msg->handle();
-  while (w->exists(leaving)) {
-    EXPECT_EQ(num(button, "click"), 0);
+  while (world().exists(leaving)) {
+    EXPECT_EQ(fieldNumber(button, "click"), 0);
     step();
   }
   EXPECT_LT(street->x, streetX);
-  EXPECT_EQ(num(button, "click"), 1);
+  EXPECT_EQ(fieldNumber(button, "click"), 1);
   EXPECT_EQ(count("continue_pause"), 0);
   stepUntil([&] { return count("dark") == 0; }, 200);
 
@@ -186,10 +186,10 @@ TEST_F(PauseTest, SecondContinueTapWhileTheMessageLeavesBringsASecondPairOfDirec
   Entity* msg = pauseAndSettle();
   const Handle cont = ref(msg, "cont")->handle();
   plat.audio.takeStarted();
-  tap(w->get(cont));
+  tapOn(world().get(cont));
   step(2);
-  tapMoving(w->get(cont));  // still there: the message has only begun to leave
-  EXPECT_EQ(sounds("snd_menu"), 2);
+  tapMoving(world().get(cont));  // still there: the message has only begun to leave
+  EXPECT_EQ(countSound(plat.audio.takeStarted(), "snd_menu"), 2);
   EXPECT_EQ(gs().paused, 0);
   EXPECT_EQ(count("EnemiesCtrl"), 2);
   EXPECT_EQ(count("EnviroCtrl"), 2);
@@ -214,16 +214,16 @@ TEST_F(PauseTest, EndingFromThePauseDropsTheRun) {
     g.wepmaxammo[n] = 10 + n;
     g.wepammo[n] = 0;
   }
-  w->first("distance_HUD")->remove();  // its clock would add to ad_timer meanwhile
+  world().first("distance_HUD")->remove();  // its clock would add to ad_timer meanwhile
   plat.audio.setLength("snd_groan", 10000);
   plat.audio.play("snd_groan", 9);
   Entity* msg = pauseAndSettle();
   const double ad = g.ad_timer;
   plat.audio.takeStarted();
 
-  tap(ref(msg, "close"));
-  EXPECT_EQ(w->screen(), "Main_Room");
-  EXPECT_EQ(sounds("snd_menu"), 1);
+  tapOn(ref(msg, "close"));
+  EXPECT_EQ(world().screen(), "Main_Room");
+  EXPECT_EQ(countSound(plat.audio.takeStarted(), "snd_menu"), 1);
   EXPECT_EQ(g.ad_timer, ad + 4);
   EXPECT_GE(g.street, 0);
   EXPECT_LE(g.street, 3);
@@ -258,7 +258,7 @@ TEST_F(PauseTest, ThePauseButtonStaysUsableAfterDeath) {
   ASSERT_NE(msg, nullptr);
   EXPECT_EQ(gs().paused, 1);
   EXPECT_EQ(count("EnemiesCtrl") + count("EnviroCtrl"), 0);
-  stepUntil([&] { return num(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
+  stepUntil([&] { return fieldNumber(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
   tapContinueClear(msg);
   EXPECT_EQ(gs().paused, 0);
   EXPECT_EQ(count("EnemiesCtrl"), 1);
@@ -283,18 +283,18 @@ TEST_P(BackgroundTest, PausesOnlyWhereThePauseButtonWould) {
   GetParam().setup(*this);
   const int msgs = count("pause_msg"), darks = count("dark");
   const double pausedBefore = gs().paused;
-  onAppBackground(*w);
+  onAppBackground(world());
   if (GetParam().pauses) {
     EXPECT_EQ(gs().paused, 1);
     EXPECT_EQ(count("pause_msg"), msgs + 1);
     EXPECT_EQ(count("dark"), darks + 1);
     EXPECT_EQ(count("EnemiesCtrl") + count("EnviroCtrl"), 0);
-    EXPECT_EQ(num(w->first("pause_HUD"), "click"), 0);
+    EXPECT_EQ(fieldNumber(world().first("pause_HUD"), "click"), 0);
     EXPECT_TRUE(plat.audio.musicPausedFlag());
     EXPECT_TRUE(plat.audio.soundsPaused());
     // The message then behaves as after a tap: continue resumes the run.
-    Entity* msg = w->first("pause_msg");
-    stepUntil([&] { return num(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
+    Entity* msg = world().first("pause_msg");
+    stepUntil([&] { return fieldNumber(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
     tapContinueClear(msg);
     EXPECT_EQ(gs().paused, 0);
     EXPECT_EQ(count("EnemiesCtrl"), 1);
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](PauseTest& t) {
                          t.ready();
                          Entity* msg = t.pauseAndSettle();
-                         t.tap(t.ref(msg, "cont"));
+                         t.tapOn(t.ref(msg, "cont"));
                          t.step(3);
                        },
                        false},

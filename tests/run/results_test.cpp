@@ -1,16 +1,10 @@
 // The results panel, the run snapshot, continue and the tap prompt.
 #include <gtest/gtest.h>
 
-#include "menus/tap_support.hpp"
+#include "support/harness.hpp"
 
 namespace mv::test {
 namespace {
-
-double fieldOf(Entity* e, const char* name) {
-  Value v;
-  readField(*e, name, v);
-  return asNumber(v).value_or(-1);
-}
 
 // A run that has just ended on a quiet screen (no zombies to interfere).
 struct Results : ::testing::Test {
@@ -37,7 +31,7 @@ TEST_F(Results, DistanceIsRoundedUpAndANewBestIsSavedAndPosted) {
     g.gs().best_dist = r.best;
     g.gs().dist_lvl = r.dist;
     Entity* m = g.world().create("die_msg", 480, 260);
-    EXPECT_EQ(fieldOf(m, "dist_main"), r.dist_main) << r.dist;
+    EXPECT_EQ(fieldNumber(m, "dist_main"), r.dist_main) << r.dist;
     EXPECT_EQ(g.gs().best_dist, std::max(r.best, r.dist_main));
     EXPECT_EQ(g.plat.storage.read("init.ini", "Main", "best_dist", -1), r.newBest ? r.dist_main : -5);
     g.step(seconds(1));
@@ -95,8 +89,8 @@ TEST_F(Results, StarsAreBankedOnceTwoSecondsAfterDeath) {
   // A star that lands after the banking shows on the panel but is not banked.
   g.stars_lvl += 5;
   h.step(120);
-  EXPECT_EQ(fieldOf(m, "stars_main"), 35);
-  EXPECT_EQ(fieldOf(m, "show_stars"), 35);
+  EXPECT_EQ(fieldNumber(m, "stars_main"), 35);
+  EXPECT_EQ(fieldNumber(m, "show_stars"), 35);
   EXPECT_EQ(g.stars, 130);
 
   ASSERT_TRUE(tapKind(h, "continue"));
@@ -113,12 +107,12 @@ TEST_F(Results, PanelSlidesInThenCountsUp) {
   Entity* m = die();
   EXPECT_EQ(m->x, -1400);
   EXPECT_EQ(m->y, 320 - 60);
-  EXPECT_EQ(fieldOf(m, "start"), 0);
+  EXPECT_EQ(fieldNumber(m, "start"), 0);
   h.step(120);
-  EXPECT_EQ(fieldOf(m, "move"), 2);
-  EXPECT_EQ(fieldOf(m, "show_dist"), 58);
-  EXPECT_EQ(fieldOf(m, "show_best"), 200);
-  EXPECT_EQ(fieldOf(m, "show_stars"), 41);
+  EXPECT_EQ(fieldNumber(m, "move"), 2);
+  EXPECT_EQ(fieldNumber(m, "show_dist"), 58);
+  EXPECT_EQ(fieldNumber(m, "show_best"), 200);
+  EXPECT_EQ(fieldNumber(m, "show_stars"), 41);
 }
 
 struct AdRow {
@@ -174,12 +168,12 @@ TEST_F(Results, SnapshotFollowsTheRunForTwentyFramesAndRidesIntoTheRankScreen) {
   h.gs().xp_lvl = 999;  // too late
   h.step(150);
   ASSERT_TRUE(h.world().exists(ph));
-  EXPECT_EQ(fieldOf(h.world().get(ph), "go_xp"), 150);
+  EXPECT_EQ(fieldNumber(h.world().get(ph), "go_xp"), 150);
   ASSERT_TRUE(tapKind(h, "continue"));
   ASSERT_EQ(h.world().screen(), "XP_and_Goals");
   ASSERT_TRUE(h.world().exists(ph)) << "the snapshot outlives its screen";
   ASSERT_EQ(h.world().first("ParseCtrl"), h.world().get(ph));
-  EXPECT_EQ(fieldOf(h.world().get(ph), "go_xp"), 150);
+  EXPECT_EQ(fieldNumber(h.world().get(ph), "go_xp"), 150);
 }
 
 TEST_F(Results, ContinueWaitsWhileAPauseMessageCoversThePanel) {
@@ -216,7 +210,7 @@ TEST_F(Results, TapResetsTheRunAndLeadsOn) {
     g.tap(959, 585);
     EXPECT_EQ(g.world().screen(), "XP_and_Goals");
     g.step(110);
-    EXPECT_EQ(fieldOf(t, "move"), 2);
+    EXPECT_EQ(fieldNumber(t, "move"), 2);
     ASSERT_TRUE(tapKind(g, "tap"));
     EXPECT_EQ(g.world().screen(), r.to);
     EXPECT_EQ(g.gs().new_rank, 0);

@@ -10,7 +10,7 @@ namespace {
 struct Scroll : testing::Test {
   ViewWorld v{1920, 1280};
   Entity* ctrl = v.make("ScrollCtrl");
-  Camera& cam() { return v.world->camera(); }
+  Camera& cam() { return v.world().camera(); }
   // Finger down at (x, y), then moved by (dx, dy) in one frame.
   void drag(double x, double y, double dx, double dy, double rawScale = 1) {
     v.touch(x, y, rawScale);
@@ -27,16 +27,16 @@ TEST_F(Scroll, FollowsTheFingerOneToOneWhateverTheDeviceResolution) {
     drag(400, 300, -40, -30, rawScale);
     EXPECT_EQ(cam().x, 540) << rawScale;
     EXPECT_EQ(cam().y, 330) << rawScale;
-    EXPECT_EQ(num(*ctrl, "prevx"), 360 * rawScale);  // the raw position
-    EXPECT_EQ(num(*ctrl, "momentum"), 20);
-    EXPECT_EQ(num(*ctrl, "momentum2"), 15);
-    EXPECT_EQ(num(*ctrl, "scrolldir"), 1);
+    EXPECT_EQ(fieldNumber(*ctrl, "prevx"), 360 * rawScale);  // the raw position
+    EXPECT_EQ(fieldNumber(*ctrl, "momentum"), 20);
+    EXPECT_EQ(fieldNumber(*ctrl, "momentum2"), 15);
+    EXPECT_EQ(fieldNumber(*ctrl, "scrolldir"), 1);
     v.release();
     v.step();
-    EXPECT_EQ(num(*ctrl, "scroll"), 0);
-    EXPECT_EQ(num(*ctrl, "prevx"), 0);
-    writeField(*ctrl, "momentum", 0.0);
-    writeField(*ctrl, "momentum2", 0.0);
+    EXPECT_EQ(fieldNumber(*ctrl, "scroll"), 0);
+    EXPECT_EQ(fieldNumber(*ctrl, "prevx"), 0);
+    setFieldNumber(ctrl, "momentum", 0.0);
+    setFieldNumber(ctrl, "momentum2", 0.0);
   }
 }
 
@@ -67,7 +67,7 @@ TEST_F(Scroll, CoastsAtHalfTheLastMovementSlowingByOnePixelAFrame) {
 
 TEST_F(Scroll, CoastingStopsAtOnceAtTheEdgeWithItsMomentumCleared) {
   drag(400, 300, 24, 0);  // finger to the right: momentum 12 toward x 0
-  ASSERT_EQ(num(*ctrl, "momentum"), 12);
+  ASSERT_EQ(fieldNumber(*ctrl, "momentum"), 12);
   cam().x = 15;
   v.release();
   v.step();
@@ -75,7 +75,7 @@ TEST_F(Scroll, CoastingStopsAtOnceAtTheEdgeWithItsMomentumCleared) {
   EXPECT_EQ(cam().x, 3);
   v.step();  // 11 more would pass 0
   EXPECT_EQ(cam().x, 0);
-  EXPECT_EQ(num(*ctrl, "momentum"), 0);
+  EXPECT_EQ(fieldNumber(*ctrl, "momentum"), 0);
 }
 
 TEST_F(Scroll, APressWhileCoastingCoastsThatFrameAndDragsFromTheNext) {
@@ -87,14 +87,14 @@ TEST_F(Scroll, APressWhileCoastingCoastsThatFrameAndDragsFromTheNext) {
   v.touch(600, 300);
   v.step();
   EXPECT_EQ(cam().x, 239);  // the coast goes on in the frame of the press
-  EXPECT_EQ(num(*ctrl, "scroll"), 1);
+  EXPECT_EQ(fieldNumber(*ctrl, "scroll"), 1);
   v.touch(590, 300);
   v.step();
   EXPECT_EQ(cam().x, 249);  // now the finger drives
 }
 
 TEST_F(Scroll, WithoutMomentumTheCameraStopsWithTheFinger) {
-  writeField(*ctrl, "usemomentum", 0.0);
+  setFieldNumber(ctrl, "usemomentum", 0.0);
   cam().x = 200;
   drag(400, 300, -20, 0);
   v.release();

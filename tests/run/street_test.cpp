@@ -62,7 +62,7 @@ TEST(Fade, PulsesItsWidthAndAlphaEvenWhilePaused) {
   Entity* fade = v.make("fade", 0, 0);
   v.step();
   // Alpha starts above the first target: that phase ends at once.
-  EXPECT_EQ(num(*fade, "fade"), 2);
+  EXPECT_EQ(fieldNumber(*fade, "fade"), 2);
   EXPECT_DOUBLE_EQ(fade->alpha, 0.98 + (0.7 - 0.98) * 0.1);
   double lo = 1, hi = 0, wmin = 2, wmax = 0;
   for (int f = 0; f < 900; ++f) {

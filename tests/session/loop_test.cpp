@@ -2,7 +2,7 @@
 // results, rank and goals, menu again.
 #include <gtest/gtest.h>
 
-#include "menus/tap_support.hpp"
+#include "support/harness.hpp"
 
 namespace mv::test {
 namespace {

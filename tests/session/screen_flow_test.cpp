@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "menus/tap_support.hpp"
+#include "support/harness.hpp"
 #include "session/flow.hpp"
 
 namespace mv::test {
@@ -95,9 +95,7 @@ TEST(ScreenFlow, LogoFadesInWithItsSoundAndOutAgain) {
   // 5 s whatever stage the fade has reached.
   h.step(295 - 80);
   ASSERT_EQ(h.world().screen(), "Logo");
-  Value fade;
-  readField(*logo, "fade", fade);
-  EXPECT_EQ(asNumber(fade), 3.0);
+  EXPECT_EQ(fieldNumber(logo, "fade"), 3.0);
   EXPECT_LT(logo->alpha, 0.5);
 }
 

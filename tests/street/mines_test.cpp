@@ -19,9 +19,9 @@ TEST_P(MineHits, HitsToDestroy) {
   const MineHitsCase c = GetParam();
   StreetWorld s;
   Entity* mine = s.make("mine", 600, 300);
-  s.set(mine, "lifemax", c.lifemax);
-  s.set(mine, "life", c.lifemax);
-  s.set(mine, "get_item", 5);
+  setFieldNumber(mine, "lifemax", c.lifemax);
+  setFieldNumber(mine, "life", c.lifemax);
+  setFieldNumber(mine, "get_item", 5);
   const Handle id = mine->handle();
   s.hush();
   for (int i = 1; i <= c.hits; ++i) {
@@ -53,7 +53,7 @@ TEST(Mines, DriftWithTheStreetAndStandStillWhilePaused) {
   s.hit("642", s.at(id));
   Entity* mine = s.at(id);
   ASSERT_NE(mine, nullptr) << "one revolver hit does not destroy a mine";
-  EXPECT_EQ(s.get(mine, "push"), 1);
+  EXPECT_EQ(fieldNumber(mine, "push"), 1);
   EXPECT_GT(mine->x, 585);
   s.gs().paused = 1;
   const double x = mine->x;
@@ -101,7 +101,7 @@ TEST(Explosions, HurtThePlayerOnceDuringTheSwellAndKillForTheirWholeLife) {
   s.gs().max_hp = 100;
   s.gs().hp = 100;
   Entity* boom = s.make("explosion", 180, 340);
-  const double dmg = s.get(boom, "dmg");
+  const double dmg = fieldNumber(boom, "dmg");
   EXPECT_GE(dmg, 30);
   EXPECT_LE(dmg, 50);
   s.step(10);
@@ -113,13 +113,13 @@ TEST(Explosions, HurtThePlayerOnceDuringTheSwellAndKillForTheirWholeLife) {
   const Handle lateId = s.make("explosion", 700, 300)->handle();
   int frames = 0;
   // A gone explosion reads as NaN: the wait ends and the next check fails.
-  while (s.get(s.at(lateId), "fade") == 0 && frames < 200) {
+  while (fieldNumber(s.at(lateId), "fade") == 0 && frames < 200) {
     s.step();
     ++frames;
   }
   ASSERT_FALSE(s.gone(lateId));
   Entity* late = s.at(lateId);
-  ASSERT_EQ(s.get(late, "candmg"), 0);
+  ASSERT_EQ(fieldNumber(late, "candmg"), 0);
   EXPECT_EQ(s.world().count("crater"), 2) << "each laid its crater as it settled";
   late->x = 180;
   late->y = 340;
@@ -131,7 +131,7 @@ TEST(Explosions, HurtThePlayerOnceDuringTheSwellAndKillForTheirWholeLife) {
   late->y = 300;
   const Handle head = s.make("zombie_head", 640, 280)->handle();
   s.step(2);
-  EXPECT_EQ(s.get(s.at(head), "die"), 1);
+  EXPECT_EQ(fieldNumber(s.at(head), "die"), 1);
   s.step(200);
   EXPECT_TRUE(s.gone(lateId)) << "faded away";
 }

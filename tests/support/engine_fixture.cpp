@@ -14,7 +14,7 @@ void Probe::onCreate() {
   if (create) create(*this);
 }
 
-EngineFixture::EngineFixture(std::uint64_t seed) : plat(dir.path()) {
+EngineFixture::EngineFixture(std::uint64_t seed) {
   Probe::log = &log;
   kinds.family("target_family");
   kinds.add<Probe>("probe");
@@ -36,22 +36,14 @@ EngineFixture::EngineFixture(std::uint64_t seed) : plat(dir.path()) {
   }
   screens.add({"A", 960, 640, {}});
   screens.add({"B", 960, 640, [](World& w) { w.create("target", 500, 500); }});
-  world = std::make_unique<World>(kinds, screens, sprites, plat.platform(), std::make_unique<EmptyState>(), seed);
-  world->start("A");
-}
-
-void EngineFixture::step(int n) {
-  for (int i = 0; i < n; ++i) {
-    world->step(input);
-    plat.tick();
-    input.begun = input.released = false;
-  }
+  world_ = std::make_unique<World>(kinds, screens, sprites, plat.platform(), std::make_unique<EmptyState>(), seed);
+  world_->start("A");
 }
 
 Probe* EngineFixture::probe(double x, double y, const char* kind) {
-  return world->create<Probe>(kind, x, y);
+  return world_->create<Probe>(kind, x, y);
 }
 
-Entity* EngineFixture::target(double x, double y) { return world->create("target", x, y); }
+Entity* EngineFixture::target(double x, double y) { return make("target", x, y); }
 
 }  // namespace mv::test

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/world.hpp"
-#include "platform/headless/bundle.hpp"
-#include "support/temp_dir.hpp"
+#include "support/rig.hpp"
 
 namespace mv::test {
 
@@ -53,19 +52,18 @@ class Probe : public Entity {
 class Target : public Entity {};
 class Keeper : public Entity {};
 
-struct EngineFixture {
-  EngineFixture(std::uint64_t seed = 1);
+struct EngineFixture : HeadlessRig {
+  explicit EngineFixture(std::uint64_t seed = 1);
   std::vector<std::string> log;
-  TempDir dir;
-  HeadlessPlatform plat;
   KindRegistry kinds;
   ScreenRegistry screens;
   SpriteBank sprites;
-  std::unique_ptr<World> world;
-  TouchInput input;
-  void step(int n = 1);
+  World& world() override { return *world_; }
   Probe* probe(double x = 0, double y = 0, const char* kind = "probe");
   Entity* target(double x, double y);
+
+ private:
+  std::unique_ptr<World> world_;
 };
 
 }  // namespace mv::test

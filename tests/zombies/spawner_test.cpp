@@ -15,7 +15,7 @@ struct Director : StreetWorld {
   // Sets the wave's die and lets its timer run out in the next frame;
   // returns what the wave created, in order.
   std::vector<Entity*> wave(int timer, const char* die, int value) {
-    set(ctrl, die, value);
+    setFieldNumber(ctrl, die, value);
     ctrl->setTimer(timer, 1);
     // By id: an entity freed in this frame may leave its address to a new one.
     std::set<EntityId> old;
@@ -103,9 +103,9 @@ TEST(Waves, AWaveRollsItsNextPeriodAndDieWhateverItSent) {
     const int left = d.ctrl->timerLeft(3);
     EXPECT_GE(left, 30 * 60);
     EXPECT_LE(left, 35 * 60);
-    EXPECT_EQ(d.get(d.ctrl, "zombie4"), left);
-    EXPECT_GE(d.get(d.ctrl, "more4"), 0);
-    EXPECT_LE(d.get(d.ctrl, "more4"), 10);
+    EXPECT_EQ(fieldNumber(d.ctrl, "zombie4"), left);
+    EXPECT_GE(fieldNumber(d.ctrl, "more4"), 0);
+    EXPECT_LE(fieldNumber(d.ctrl, "more4"), 10);
   }
 }
 

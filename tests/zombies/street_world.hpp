@@ -1,13 +1,8 @@
 #pragma once
-// The whole game on a quiet screen, with shortcuts to place zombies, mines
-// and projectiles and to read their fields. Shared by the zombie and the
-// street tests.
-#include <cmath>
-#include <string>
+// The whole game on a quiet screen, with shortcuts to place projectiles and
+// to count sounds. Shared by the zombie, street and chain tests.
 #include <string_view>
 
-#include "engine/kinds.hpp"
-#include "game/state.hpp"
 #include "support/harness.hpp"
 
 namespace mv::test {
@@ -18,21 +13,13 @@ struct StreetWorld : GameHarness {
     gs().lvl_start = 0;  // a player form made here starts no countdown
   }
 
-  Entity* make(std::string_view kind, double x, double y) { return world().create(kind, x, y); }
-  static double get(const Entity* e, const char* field) {
-    Value v;
-    if (!e || !readField(*e, field, v)) return NAN;
-    return asNumber(v).value_or(NAN);
-  }
-  static void set(Entity* e, const char* field, double v) { writeField(*e, field, v); }
-
   // A live projectile of `weapon` ("642", "shotgun", "M4", "M60", "P90",
   // "baseball") at (x, y), still.
   Entity* shot(std::string_view weapon, double x, double y) {
     if (weapon == "baseball") return make("baseball", x, y);
     Entity* b = make("bullet", x, y);
-    set(b, "mine", 1);
-    set(b, "type", weaponType(weapon));
+    setFieldNumber(b, "mine", 1);
+    setFieldNumber(b, "type", weaponType(weapon));
     return b;
   }
   // Fires at an entity where it stands (plus dy), runs the frame whose
@@ -43,11 +30,6 @@ struct StreetWorld : GameHarness {
     step(2);
     return p;
   }
-  // Removed entities are freed at the end of their frame: tests keep
-  // handles to anything that may go and look it up again.
-  Entity* at(Handle h) { return world().get(h); }
-  bool gone(Handle h) { return !world().exists(h); }
-  Handle ref(const Entity* e, const char* field) { return Handle{static_cast<EntityId>(get(e, field))}; }
   static int weaponType(std::string_view weapon) {
     if (weapon == "642") return 1;
     if (weapon == "shotgun") return 2;

@@ -34,9 +34,9 @@ TEST_P(HeadshotHits, TheLastHitBlowsTheHeadOff) {
     s.step(40);
   }
   ASSERT_FALSE(s.gone(head)) << "the post-headshot second is not over";
-  EXPECT_EQ(s.get(s.at(head), "shots"), 10);
-  EXPECT_EQ(s.get(s.at(head), "life"), 1);
-  EXPECT_GE(s.get(s.at(head), "frame"), 1);
+  EXPECT_EQ(fieldNumber(s.at(head), "shots"), 10);
+  EXPECT_EQ(fieldNumber(s.at(head), "life"), 1);
+  EXPECT_GE(fieldNumber(s.at(head), "frame"), 1);
   EXPECT_EQ(s.gs().goal_headshots, 1);
   EXPECT_EQ(s.started("snd_headshot"), 1);
   EXPECT_EQ(s.world().count("headshot"), 1);
@@ -53,19 +53,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ZombieDeath, BodyShotsAloneKillWithoutAHeadshot) {
   StreetWorld s;
   Entity* head = s.make("zombie_head", kHeadX, kHeadY);
-  const Handle headId = head->handle(), bodyId = s.ref(head, "body_id");
+  const Handle headId = head->handle(), bodyId = fieldHandle(head, "body_id");
   ASSERT_NE(s.at(bodyId), nullptr);
   s.hush();
   s.hit("shotgun", head, kBodyShot);  // 190 - 95
-  EXPECT_EQ(s.get(s.at(headId), "life"), 95);
-  EXPECT_EQ(s.get(s.at(headId), "shots"), 3) << "body hits never count toward a headshot";
+  EXPECT_EQ(fieldNumber(s.at(headId), "life"), 95);
+  EXPECT_EQ(fieldNumber(s.at(headId), "shots"), 3) << "body hits never count toward a headshot";
   s.step(40);
   ASSERT_FALSE(s.gone(headId));
   s.hit("shotgun", s.at(headId), kBodyShot);
-  EXPECT_EQ(s.get(s.at(headId), "die"), 1);
+  EXPECT_EQ(fieldNumber(s.at(headId), "die"), 1);
   EXPECT_EQ(s.started("snd_newstar"), 1);
   ASSERT_NE(s.world().first("star"), nullptr);
-  EXPECT_EQ(s.get(s.world().first("star"), "add"), 25);
+  EXPECT_EQ(fieldNumber(s.world().first("star"), "add"), 25);
   EXPECT_EQ(s.gs().xp_lvl, 10);
   EXPECT_EQ(s.gs().chain, 1);
   EXPECT_EQ(s.gs().headshots, 0);
@@ -92,10 +92,10 @@ TEST(ZombieDeath, OneHitThatEndsLifeAndShotsDiesTwice) {
   EXPECT_EQ(s.gs().xp_lvl, 0) << "no XP while shots is 0 or below";
   EXPECT_EQ(s.gs().chain, 1);
   EXPECT_EQ(s.gs().headshots, 1);
-  EXPECT_EQ(s.get(s.at(head), "die"), 0);
-  EXPECT_EQ(s.get(s.at(head), "life"), 1);
+  EXPECT_EQ(fieldNumber(s.at(head), "die"), 0);
+  EXPECT_EQ(fieldNumber(s.at(head), "life"), 1);
   s.step(60);
-  EXPECT_EQ(s.get(s.at(head), "die"), 1);
+  EXPECT_EQ(fieldNumber(s.at(head), "die"), 1);
   EXPECT_EQ(s.started("snd_newstar"), 2);
   EXPECT_EQ(s.started("snd_zombie_die"), 2);
   EXPECT_EQ(s.gs().xp_lvl, 10);
@@ -105,19 +105,19 @@ TEST(ZombieDeath, OneHitThatEndsLifeAndShotsDiesTwice) {
 TEST(ZombieDeath, BaseballOnADyingHeadMakesAHeadshotAndASecondDeath) {
   StreetWorld s;
   const Handle head = s.make("zombie_head", kHeadX, kHeadY)->handle();
-  const Handle body = s.ref(s.at(head), "body_id");
+  const Handle body = fieldHandle(s.at(head), "body_id");
   s.hit("shotgun", s.at(head), kBodyShot);
   s.step(40);
   ASSERT_FALSE(s.gone(head));
   s.hit("shotgun", s.at(head), kBodyShot);
-  ASSERT_EQ(s.get(s.at(head), "die"), 1);
+  ASSERT_EQ(fieldNumber(s.at(head), "die"), 1);
   s.hit("baseball", s.at(head));  // shots 3 - 10
-  EXPECT_EQ(s.get(s.at(head), "die"), 0);
-  EXPECT_EQ(s.get(s.at(head), "life"), 1);
+  EXPECT_EQ(fieldNumber(s.at(head), "die"), 0);
+  EXPECT_EQ(fieldNumber(s.at(head), "life"), 1);
   EXPECT_EQ(s.gs().headshots, 1);
-  EXPECT_EQ(s.get(s.at(body), "die"), 1) << "the body, already told to die, shrinks on";
+  EXPECT_EQ(fieldNumber(s.at(body), "die"), 1) << "the body, already told to die, shrinks on";
   s.step(60);
-  EXPECT_EQ(s.get(s.at(head), "die"), 1);
+  EXPECT_EQ(fieldNumber(s.at(head), "die"), 1);
   EXPECT_EQ(s.gs().xp_lvl, 20);
   EXPECT_EQ(s.gs().chain, 2);
 }
@@ -129,20 +129,20 @@ TEST(ZombieHeadshot, ThePostHeadshotSecond) {
   ASSERT_EQ(s.gs().headshots, 1);
   s.step(30);  // the knock-back is over
   ASSERT_FALSE(s.gone(head));
-  ASSERT_EQ(s.get(s.at(head), "push"), 0);
+  ASSERT_EQ(fieldNumber(s.at(head), "push"), 0);
   const double x = s.at(head)->x;
 
   // It stands still, and a baseball passes it by.
   Entity* ball = s.at(s.hit("baseball", s.at(head)));
   ASSERT_NE(ball, nullptr);
-  EXPECT_EQ(s.get(ball, "candmg"), 1);
+  EXPECT_EQ(fieldNumber(ball, "candmg"), 1);
   ball->remove();
   ASSERT_FALSE(s.gone(head));
   EXPECT_EQ(s.at(head)->x, x);
   s.step(60 - 30 - 2 - 1);  // up to the frame before the second is over
-  EXPECT_EQ(s.get(s.at(head), "die"), 0);
+  EXPECT_EQ(fieldNumber(s.at(head), "die"), 0);
   s.step(1);  // one second after the headshot
-  EXPECT_EQ(s.get(s.at(head), "die"), 1);
+  EXPECT_EQ(fieldNumber(s.at(head), "die"), 1);
   EXPECT_EQ(s.gs().headshots, 1);
 }
 
@@ -153,32 +153,32 @@ TEST(ZombieHeadshot, ABulletEndsThePostHeadshotSecondEarly) {
   s.step(5);
   ASSERT_FALSE(s.gone(head));
   EXPECT_TRUE(s.gone(s.hit("642", s.at(head))));
-  EXPECT_EQ(s.get(s.at(head), "die"), 1);
+  EXPECT_EQ(fieldNumber(s.at(head), "die"), 1);
 }
 
 TEST(ZombieHits, SeveralHitsInOneFrameAllCount) {
   StreetWorld s;
   Entity* head = s.make("zombie_head_4", kHeadX, kHeadY);
-  const double shots = s.get(head, "shots");
+  const double shots = fieldNumber(head, "shots");
   s.shot("M4", head->x, head->y);
   s.shot("M4", head->x, head->y);
   s.step();
-  EXPECT_EQ(s.get(head, "life"), 500 - 2 * 60);
-  EXPECT_EQ(s.get(head, "shots"), shots - 2);
-  EXPECT_EQ(s.get(head, "push"), 1);
-  EXPECT_DOUBLE_EQ(s.get(head, "pushx"), head->x + 20);
+  EXPECT_EQ(fieldNumber(head, "life"), 500 - 2 * 60);
+  EXPECT_EQ(fieldNumber(head, "shots"), shots - 2);
+  EXPECT_EQ(fieldNumber(head, "push"), 1);
+  EXPECT_DOUBLE_EQ(fieldNumber(head, "pushx"), head->x + 20);
 }
 
 TEST(ZombieHits, ASpentBulletHarmsNothing) {
   StreetWorld s;
   Entity* head = s.make("zombie_head", kHeadX, kHeadY);
   Entity* b = s.shot("shotgun", head->x, head->y);
-  s.set(b, "candmg", 0);
+  setFieldNumber(b, "candmg", 0);
   Entity* m = s.shot("shotgun", head->x, head->y);
-  s.set(m, "mine", 0);
+  setFieldNumber(m, "mine", 0);
   const Handle spent = b->handle(), unarmed = m->handle();
   s.step(2);
-  EXPECT_EQ(s.get(head, "life"), 190);
+  EXPECT_EQ(fieldNumber(head, "life"), 190);
   EXPECT_FALSE(s.gone(spent));
   EXPECT_FALSE(s.gone(unarmed));
 }
@@ -194,8 +194,8 @@ class LifeBarFrames : public ::testing::TestWithParam<LifeBarCase> {};
 TEST_P(LifeBarFrames, FromLifeAndLifemax) {
   StreetWorld s;
   Entity* bar = s.make("health", 400, 300);
-  s.set(bar, "lifemax", 190);
-  s.set(bar, "life", GetParam().life);
+  setFieldNumber(bar, "lifemax", 190);
+  setFieldNumber(bar, "life", GetParam().life);
   s.step();
   EXPECT_EQ(bar->frame, GetParam().frame);
 }
@@ -224,10 +224,10 @@ TEST(ZombieChase, SpeedFollowsTheStage) {
   Entity* head = s.make("zombie_head_2", 800, 250);
   s.gs().stage = 4;
   s.step();
-  EXPECT_DOUBLE_EQ(s.get(head, "spd"), 2.2);
+  EXPECT_DOUBLE_EQ(fieldNumber(head, "spd"), 2.2);
   s.gs().stage = 9;
   s.step();
-  EXPECT_DOUBLE_EQ(s.get(head, "spd"), 2.3);
+  EXPECT_DOUBLE_EQ(fieldNumber(head, "spd"), 2.3);
 }
 
 TEST(ZombieChase, ChasesThePlayerAndShowsItsLifeBarNearHim) {
@@ -240,7 +240,7 @@ TEST(ZombieChase, ChasesThePlayerAndShowsItsLifeBarNearHim) {
   Entity* bar = s.world().first("health");
   ASSERT_NE(bar, nullptr);
   s.step(60);
-  EXPECT_EQ(s.get(bar, "start"), 1);
+  EXPECT_EQ(fieldNumber(bar, "start"), 1);
   EXPECT_DOUBLE_EQ(bar->y, head->y - 90);
   EXPECT_NEAR(bar->x, head->x, 2.1) << "it follows the head a frame behind";
   (void)player;
@@ -255,19 +255,19 @@ TEST(ZombieBite, BitesOnceEveryTenFramesAndNeverWhilePaused) {
   s.hush();
   s.step();
   EXPECT_DOUBLE_EQ(s.gs().hp, 80);
-  EXPECT_EQ(s.get(player, "hit"), 1);
-  EXPECT_EQ(s.get(head, "push"), 1);
+  EXPECT_EQ(fieldNumber(player, "hit"), 1);
+  EXPECT_EQ(fieldNumber(head, "push"), 1);
   EXPECT_EQ(s.started("snd_attack"), 1);
 
   // Keep the zombie on the player.
   head->x = 180;
-  s.set(head, "push", 0);
+  setFieldNumber(head, "push", 0);
   s.gs().paused = 1;
   s.step(30);
   EXPECT_DOUBLE_EQ(s.gs().hp, 80) << "a paused game never hurts the player";
   s.gs().paused = 0;
   head->x = 180;
-  s.set(head, "push", 0);
+  setFieldNumber(head, "push", 0);
   s.step();
   EXPECT_DOUBLE_EQ(s.gs().hp, 60);
 }
@@ -279,14 +279,14 @@ TEST(ZombieExplosion, AnExplosionKillsHeadAndThroughTheBody) {
   s.make("explosion", 400, 200);
   s.make("explosion", 700, 480);  // on the body only
   s.step(3);
-  EXPECT_EQ(s.get(s.at(a), "die"), 1);  // dying heads shrink away: still here
-  EXPECT_EQ(s.get(s.at(b), "die"), 1);
+  EXPECT_EQ(fieldNumber(s.at(a), "die"), 1);  // dying heads shrink away: still here
+  EXPECT_EQ(fieldNumber(s.at(b), "die"), 1);
 }
 
 TEST(ZombieRocket, ExplodesOnHeadsAndBodiesButNotOnBodyFive) {
   StreetWorld s;
   Entity* head = s.make("zombie_head_5", 500, 200);
-  Entity* body5 = s.at(s.ref(head, "body_id"));
+  Entity* body5 = s.at(fieldHandle(head, "body_id"));
   const Handle r = s.make("RPG_bullet", body5->x, body5->y + 30)->handle();
   s.step();
   ASSERT_FALSE(s.gone(r));
@@ -312,7 +312,7 @@ TEST(ZombieFamily, OnlyHeadsCount) {
   EXPECT_EQ(s.world().setField("zombie", "life", 0.0), 5);
   s.step();
   int dying = 0;
-  s.world().each("zombie", [&](Entity& z) { dying += StreetWorld::get(&z, "die") == 1; });
+  s.world().each("zombie", [&](Entity& z) { dying += fieldNumber(&z, "die") == 1; });
   EXPECT_EQ(dying, 5);
 }
 
