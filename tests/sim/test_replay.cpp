@@ -22,7 +22,7 @@ std::string readAll(const std::string& path) {
 
 // Recordings kept in tests/replays/ (none while the game is still landing;
 // see the README there).
-const std::vector<std::string> kKeptReplays = {};
+const std::vector<std::string> kKeptReplays = {"autoplay_seed3.replay", "autoplay_seed4_android.replay"};
 
 TEST(SimReplay, ScriptRecordingReplaysAndCatchesChanges) {
   ScratchDir dir;
