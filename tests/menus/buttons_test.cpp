@@ -62,10 +62,7 @@ TEST_F(Buttons, GuardsDecideWhetherATouchCounts) {
   for (const GuardRow& r : rows) {
     GameHarness g;
     g.start("Options");
-    if (r.dark) {
-      if (!g.world().kinds().find("dark")) continue;  // the overlay comes with the street view
-      g.world().create("dark", 0, 0);
-    }
+    if (r.dark) g.world().create("dark", 0, 0);
     touchable(g.world().create(r.kind, 480, 320));
     g.gs().clickable = r.clickable;
     g.step(30);

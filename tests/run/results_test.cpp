@@ -238,9 +238,7 @@ TEST_F(Results, ContinuePopsInAfterTheBankingAndShakesTheCamera) {
   EXPECT_GT(c->xscale, 0);
   EXPECT_EQ(c->x, m->x);
   EXPECT_EQ(c->y, m->y + 120);
-  if (h.world().kinds().find("ShakeCtrl")) {
-    EXPECT_LE(h.world().count("ShakeCtrl"), 1);
-  }
+  EXPECT_LE(h.world().count("ShakeCtrl"), 1);
   h.step(60);
   EXPECT_GE(c->xscale, 0.99);
   EXPECT_LE(c->xscale, 1.11);

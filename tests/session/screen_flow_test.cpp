@@ -109,7 +109,7 @@ void relaunch(GameHarness& h) {
 TEST(ScreenFlow, FirstLaunchGoesToTheTutorialOnlyOnceItExists) {
   GameHarness h;
   h.start("Logo");
-  if (!h.world().kinds().find("Ctrl")) GTEST_SKIP() << "the profile controller is not in the game yet";
+  ASSERT_NE(h.world().kinds().find("Ctrl"), nullptr);
   h.step(seconds(5));
   if (h.world().kinds().find("tut_finish")) {
     EXPECT_EQ(h.world().screen(), "Tutorial");
@@ -125,7 +125,7 @@ TEST(ScreenFlow, FirstLaunchGoesToTheTutorialOnlyOnceItExists) {
 TEST(ScreenFlow, FirstLaunchEndedBeforeTheLogoFinishedSkipsTheTutorialNextTime) {
   GameHarness h;
   h.start("Logo");
-  if (!h.world().kinds().find("Ctrl")) GTEST_SKIP() << "the profile controller is not in the game yet";
+  ASSERT_NE(h.world().kinds().find("Ctrl"), nullptr);
   h.step(seconds(2));
   relaunch(h);
   h.step(seconds(5));
@@ -137,7 +137,7 @@ TEST(ScreenFlow, FirstLaunchEndedBeforeTheLogoFinishedSkipsTheTutorialNextTime) 
 TEST(ScreenFlow, LogoHoldsTheSessionControllerOnce) {
   GameHarness h;
   h.start("Logo");
-  if (!h.world().kinds().find("Ctrl")) GTEST_SKIP() << "the profile controller is not in the game yet";
+  ASSERT_NE(h.world().kinds().find("Ctrl"), nullptr);
   EXPECT_EQ(h.world().count("Ctrl"), 1);
   h.step(seconds(5) + 1);
   h.world().start("Logo");
