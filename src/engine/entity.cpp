@@ -11,8 +11,7 @@ namespace mv {
 void Entity::onDraw(Canvas& c) { drawSelf(c); }
 
 bool Entity::is(const char* kindOrFamily) const {
-  const KindInfo* k = world_->kinds().find(kindOrFamily);
-  return k && kind_->isA(k->index);
+  return kind_->isA(world_->kinds().get(kindOrFamily).index);
 }
 
 void Entity::remove() { world_->remove(*this); }

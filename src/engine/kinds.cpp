@@ -54,16 +54,39 @@ bool readField(const Entity& e, std::string_view name, Value& out) {
   return builtinFields().read(e, n, out);
 }
 
-bool writeField(Entity& e, std::string_view name, const Value& v) {
+bool tryWriteField(Entity& e, std::string_view name, const Value& v) {
   bool isTimer;
   const std::string n = timerName(name, isTimer);
   if (!isTimer && e.kind().fields.write(e, name, v)) return true;
   return builtinFields().write(e, n, v);
 }
 
+void writeField(Entity& e, std::string_view name, const Value& v) {
+  if (!tryWriteField(e, name, v))
+    throw std::logic_error("kind " + e.kind().name + " has no field " + std::string(name) + " taking " + describe(v));
+}
+
+bool hasField(const KindInfo& k, std::string_view name) {
+  bool isTimer;
+  const std::string n = timerName(name, isTimer);
+  return (!isTimer && k.fields.has(name)) || builtinFields().has(n);
+}
+
 KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt,
                                 std::function<std::unique_ptr<Entity>()> make) {
-  if (byName_.count(name)) throw std::logic_error("kind registered twice: " + name);
+  if (auto it = byName_.find(name); it != byName_.end()) {
+    KindInfo& old = *kinds_[it->second];
+    if (!old.standIn) throw std::logic_error("kind registered twice: " + name);
+    // The built kind takes the stand-in's place (and its index).
+    old = KindInfo{};
+    old.name = std::move(name);
+    old.index = it->second;
+    old.familyName = opt.family ? opt.family : "";
+    old.persistent = opt.persistent;
+    old.make = std::move(make);
+    resolved_ = false;
+    return old;
+  }
   auto k = std::make_unique<KindInfo>();
   k->name = name;
   k->index = static_cast<int>(kinds_.size());
@@ -78,6 +101,18 @@ KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt,
 
 KindInfo& KindRegistry::family(std::string name, const char* parent) {
   return addInfo(std::move(name), KindOptions{parent, false}, {});
+}
+
+KindInfo& KindRegistry::standIn(std::string name, const char* familyName) {
+  KindInfo& k = addInfo(std::move(name), KindOptions{familyName, false}, {});
+  k.standIn = true;
+  return k;
+}
+
+const KindInfo& KindRegistry::get(std::string_view name) const {
+  const KindInfo* k = find(name);
+  if (!k) throw std::logic_error("unknown kind: " + std::string(name));
+  return *k;
 }
 
 const KindInfo* KindRegistry::find(std::string_view name) const {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -48,6 +49,7 @@ struct KindOptions {
 
 struct KindInfo {
   std::string name;
+  bool standIn = false;  // a name the game refers to whose kind is not built: creating it makes nothing
   int index = -1;
   std::string familyName;
   const KindInfo* family = nullptr;
@@ -68,7 +70,27 @@ struct KindInfo {
 const EntityFields& builtinFields();
 // Reads a built-in or kind field ("timer[3]" reads frames left).
 bool readField(const Entity& e, std::string_view name, Value& out);
-bool writeField(Entity& e, std::string_view name, const Value& v);
+// Writes a field the code names; throws std::logic_error for a field the
+// entity does not have or a value of the wrong type, so a misspelt name
+// fails in the first test that reaches it.
+void writeField(Entity& e, std::string_view name, const Value& v);
+// The same for names from outside (the driver, tests): false instead.
+[[nodiscard]] bool tryWriteField(Entity& e, std::string_view name, const Value& v);
+// Whether entities of the kind have the field (built-in or their own).
+bool hasField(const KindInfo& k, std::string_view name);
+
+class KindRegistry;
+
+// How to add one kind, without its name: the kind's own file makes it, its
+// folder's list gives it the name (reg.define("star", star())).
+struct KindDef {
+  std::function<KindInfo&(KindRegistry&, std::string, KindOptions)> add;
+};
+
+// A kind made by its default constructor, or by a constructor taking `args`
+// (rows of tables travel as std::cref so the kind keeps the table's own row).
+template <class T, class... Args>
+KindDef kindDef(Args... args);
 
 class KindRegistry {
  public:
@@ -90,8 +112,25 @@ class KindRegistry {
   }
   // A family: a kind with no entities of its own that others belong to.
   KindInfo& family(std::string name, const char* parent = nullptr);
+  KindInfo& define(std::string name, const KindDef& d, KindOptions opt = {}) { return d.add(*this, std::move(name), opt); }
+  // A kind made from the row of a table its name picks (byName throws for a
+  // name the table does not hold).
+  KindInfo& define(std::string name, KindDef (*byName)(std::string_view), KindOptions opt = {}) {
+    const KindDef d = byName(name);
+    return define(std::move(name), d, opt);
+  }
+  // A name the game already creates, touches or writes to, for a kind not
+  // built yet: creating it makes nothing, it has no fields and no entities.
+  // Registering the real kind under the name later takes its place.
+  KindInfo& standIn(std::string name, const char* familyName = nullptr);
 
+  // Null for an unknown name: for names typed by a person (the driver).
   const KindInfo* find(std::string_view name) const;
+  // Throws std::logic_error naming an unknown kind: for names in the code.
+  const KindInfo& get(std::string_view name) const;
+  // Whether the kind is built (registered and no stand-in); throws for an
+  // unknown name.
+  bool built(std::string_view name) const { return !get(name).standIn; }
   const KindInfo& at(int index) const { return *kinds_[index]; }
   int size() const { return static_cast<int>(kinds_.size()); }
   // Links families and contact targets; throws std::logic_error naming an
@@ -105,5 +144,22 @@ class KindRegistry {
   std::map<std::string, int, std::less<>> byName_;
   bool resolved_ = false;
 };
+
+// The row of `table` whose `member` is `name`; throws std::logic_error when
+// no row has it.
+template <class Table, class Row>
+const Row& rowNamed(const Table& table, const char* const Row::*member, std::string_view name) {
+  for (const Row& r : table)
+    if (std::string_view(r.*member) == name) return r;
+  throw std::logic_error("no table row for kind " + std::string(name));
+}
+
+template <class T, class... Args>
+KindDef kindDef(Args... args) {
+  return {[args...](KindRegistry& k, std::string name, KindOptions opt) -> KindInfo& {
+    if constexpr (sizeof...(Args) == 0) return k.add<T>(std::move(name), opt);
+    else return k.add<T>(std::move(name), opt, [args...] { return std::make_unique<T>(args...); });
+  }};
+}
 
 }  // namespace mv

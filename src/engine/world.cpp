@@ -38,6 +38,7 @@ double World::screenH() const { return screenInfo_ ? screenInfo_->h : kScreenH; 
 
 Entity* World::create(std::string_view kindName, double x, double y) {
   const KindInfo& k = kindOf(kindName);
+  if (k.standIn) return nullptr;
   if (!k.make) throw std::invalid_argument("kind is a family and has no entities: " + k.name);
   std::unique_ptr<Entity> up = k.make();
   Entity* e = up.get();
@@ -71,10 +72,9 @@ Entity* World::get(Handle h) const {
 }
 
 std::vector<Entity*> World::all(std::string_view name) const {
-  const KindInfo* k = kinds_.find(name);
+  const KindInfo& k = kindOf(name);
   std::vector<Entity*> out;
-  if (!k) return out;
-  for (Entity* e : byKind_[k->index])
+  for (Entity* e : byKind_[k.index])
     if (e->alive_) out.push_back(e);
   return out;
 }
@@ -89,25 +89,35 @@ std::vector<Entity*> World::everything() const {
 int World::liveCount() const { return static_cast<int>(byId_.size()); }
 
 int World::count(std::string_view name) const {
-  const KindInfo* k = kinds_.find(name);
-  if (!k) return 0;
+  const KindInfo& k = kindOf(name);
   int n = 0;
-  for (Entity* e : byKind_[k->index]) n += e->alive_;
+  for (Entity* e : byKind_[k.index]) n += e->alive_;
   return n;
 }
 
 Entity* World::first(std::string_view name) const {
-  const KindInfo* k = kinds_.find(name);
-  if (!k) return nullptr;
-  for (Entity* e : byKind_[k->index])
+  const KindInfo& k = kindOf(name);
+  for (Entity* e : byKind_[k.index])
     if (e->alive_) return e;
   return nullptr;
 }
 
 int World::setField(std::string_view name, std::string_view field, const Value& v) {
+  const KindInfo& k = kindOf(name);
+  if (k.standIn) return 0;
+  // The name must be a field of the kind (or of a member of the family)
+  // even when none is on screen, so a misspelling fails the first time.
+  bool known = false;
+  for (int i = 0; i < kinds_.size() && !known; ++i) {
+    const KindInfo& m = kinds_.at(i);
+    known = m.make && m.isA(k.index) && hasField(m, field);
+  }
+  if (!known) throw std::logic_error("no kind named by " + k.name + " has the field " + std::string(field));
   int n = 0;
-  for (Entity* e : all(name))
-    if (writeField(*e, field, v)) ++n;
+  for (Entity* e : all(name)) {
+    writeField(*e, field, v);
+    ++n;
+  }
   return n;
 }
 

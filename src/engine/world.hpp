@@ -64,7 +64,8 @@ class World {
   // --- entities ----------------------------------------------------------
   // Creates an entity of `kind` at (x, y) on the current screen; its
   // creation handler runs before this returns. Unknown kinds throw
-  // std::invalid_argument (a programming error, not a game condition).
+  // std::invalid_argument (a programming error, not a game condition); a
+  // stand-in (a kind not built) makes nothing and returns null.
   Entity* create(std::string_view kind, double x, double y);
   template <class T>
   T* create(std::string_view kind, double x, double y) {
@@ -80,7 +81,8 @@ class World {
     return dynamic_cast<T*>(get(h));
   }
 
-  // Live entities of a kind or family, in creation order.
+  // Live entities of a kind or family, in creation order; an unknown name
+  // throws std::invalid_argument, as create() does.
   int count(std::string_view kindOrFamily) const;
   Entity* first(std::string_view kindOrFamily) const;
   template <class T>
@@ -92,9 +94,7 @@ class World {
   // Entities that fn creates are not visited; ones it removes are skipped.
   template <class T = Entity, class F>
   void each(std::string_view kindOrFamily, F&& fn) const {
-    const KindInfo* k = kinds_.find(kindOrFamily);
-    if (!k) return;
-    const auto& list = byKind_[k->index];
+    const auto& list = byKind_[kindOf(kindOrFamily).index];
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
       Entity* e = list[i];
@@ -105,7 +105,8 @@ class World {
   // Every live entity in creation order.
   std::vector<Entity*> everything() const;
   // Sets a field (by name) on every live entity of a kind or family;
-  // returns how many were changed. None: does nothing.
+  // returns how many were changed. A field no kind of that name has throws
+  // std::logic_error, entities or not; a stand-in's name changes nothing.
   int setField(std::string_view kindOrFamily, std::string_view field, const Value& v);
   // The live entity of a kind nearest to (x, y), or null.
   Entity* nearest(std::string_view kindOrFamily, double x, double y) const;

@@ -7,30 +7,23 @@ namespace mv {
 const char* const kFirstScreen = "Logo";
 
 void registerGame(KindRegistry& kinds, ScreenRegistry& screens) {
-  registerDemo(kinds, screens);
-  registerProfile(kinds, screens);
-  registerAds(kinds, screens);
-  registerScreenFlow(kinds, screens);
-  registerStreetView(kinds, screens);
-  registerCountdown(kinds, screens);
-  registerDistanceHud(kinds, screens);
-  registerResults(kinds, screens);
-  registerPlayerForms(kinds, screens);
-  registerArsenal(kinds, screens);
-  registerFirearms(kinds, screens);
-  registerWeaponHud(kinds, screens);
+  registerSession(kinds, screens);
+  registerRun(kinds, screens);
+  registerPlayer(kinds, screens);
   registerZombies(kinds, screens);
-  registerSpawner(kinds, screens);
-  registerMines(kinds, screens);
-  registerRewards(kinds, screens);
-  registerChains(kinds, screens);
-  registerMenuButtons(kinds, screens);
-  registerLateProjectiles(kinds, screens);  // keep last
+  registerStreet(kinds, screens);
+  registerProgress(kinds, screens);
+  registerMenus(kinds, screens);
+  registerStandIns(kinds);
   kinds.resolve();
 }
 
-Game::Game(Platform platform, std::uint64_t seed, const std::string& spriteManifest) {
+Game::Game(Platform platform, std::uint64_t seed, const std::string& spriteManifest, Registration extra) {
   registerGame(kinds_, screens_);
+  if (extra) {
+    extra(kinds_, screens_);
+    kinds_.resolve();
+  }
   sprites_.loadManifest(spriteManifest, &manifestErrors_);
   world_ = std::make_unique<World>(kinds_, screens_, sprites_, platform, std::make_unique<GameState>(), seed);
 }

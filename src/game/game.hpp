@@ -11,8 +11,12 @@
 
 namespace mv {
 
-// Registers every kind and screen of the game, each subsystem in its folder.
+// Registers every kind and screen of the game, each subsystem in its folder,
+// and resolves every name they use (an unknown one throws std::logic_error).
 void registerGame(KindRegistry& kinds, ScreenRegistry& screens);
+
+// Kinds and screens a host adds to the game's (the driver's Demo screen).
+using Registration = void (*)(KindRegistry&, ScreenRegistry&);
 
 // The screen the process starts on.
 extern const char* const kFirstScreen;
@@ -22,7 +26,7 @@ class Game {
   // `spriteManifest`: the sprites.json to read; a missing one leaves every
   // kind without a picture (nothing drawn, nothing touchable), and is
   // reported in manifestErrors().
-  Game(Platform platform, std::uint64_t seed, const std::string& spriteManifest);
+  Game(Platform platform, std::uint64_t seed, const std::string& spriteManifest, Registration extra = nullptr);
   // Starts the first screen (its entities' creation handlers run); no frame
   // has run yet.
   void start(const std::string& screen = kFirstScreen);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/sprites.hpp"
-#include "game/register.hpp"
+#include "menus/kinds.hpp"
 #include "menus/button.hpp"
 #include "session/flow.hpp"
 
@@ -104,14 +104,14 @@ class CloseButton : public MenuButton {
  protected:
   bool allowed() override { return clickable() && click == 1; }
   void act() override {
-    if (!world().kinds().find("sure_msg")) {
+    if (!world().kinds().built("sure_msg")) {
       // No confirmation to ask with: the player asked to quit, so quit
       // rather than leave a menu that no longer answers.
       world().system().quit();
       return;
     }
     click = 0;
-    createIfKnown(world(), "dark", 0, 0);
+    world().create("dark", 0, 0);
     world().create("sure_msg", -1400, world().screenH() / 2);
     gs().clickable = 0;
   }
@@ -139,7 +139,7 @@ class StoreTitle : public Kind {
       move = 2;
       start = 1;
       // Scrolling starts only once the title has arrived.
-      createIfKnown(world(), "ScrollCtrl", 0, 0);
+      world().create("ScrollCtrl", 0, 0);
     }
     if (start == 1) {
       x = world().camera().x + valx;
@@ -221,21 +221,14 @@ class MenuBackdrop : public Kind {
 
 }  // namespace
 
-void registerMenuButtons(KindRegistry& k, ScreenRegistry& /*s*/) {
-  k.add<PlayButton>("play");
-  k.add<WeaponsButton>("weapons");
-  k.add<GoButton<true>>("store", {}, [] { return std::make_unique<GoButton<true>>("Weapons"); });
-  k.add<GoButton<true>>("options", {}, [] { return std::make_unique<GoButton<true>>("Options"); });
-  k.add<GoButton<false>>("btn_credits", {}, [] { return std::make_unique<GoButton<false>>("Credits"); });
-  k.add<GoButton<false>>("back", {}, [] { return std::make_unique<GoButton<false>>("Main_Room"); });
-  k.add<GoButton<false>>("back_options", {}, [] { return std::make_unique<GoButton<false>>("Options"); });
-  k.add<GoButton<false>>("btn_mavrok", {}, [] { return std::make_unique<GoButton<false>>("Mavrok"); });
-  k.add<CloseButton>("close");
-  k.add<StoreTitle>("txt_store");
-  k.add<Shape>("shapes", {}, [] { return std::make_unique<Shape>(0.2, 0.3); });
-  k.add<Shape>("white_shapes", {}, [] { return std::make_unique<Shape>(0.01, 0.02); });
-  k.add<Sine>("sine");
-  k.add<MenuBackdrop>("menu_bg");
-}
+KindDef playButton() { return kindDef<PlayButton>(); }
+KindDef weaponsButton() { return kindDef<WeaponsButton>(); }
+KindDef guardedGoButton(const char* screen) { return kindDef<GoButton<true>>(screen); }
+KindDef goButton(const char* screen) { return kindDef<GoButton<false>>(screen); }
+KindDef closeButton() { return kindDef<CloseButton>(); }
+KindDef storeTitle() { return kindDef<StoreTitle>(); }
+KindDef shape(double alphaLo, double alphaHi) { return kindDef<Shape>(alphaLo, alphaHi); }
+KindDef sine() { return kindDef<Sine>(); }
+KindDef menuBackdrop() { return kindDef<MenuBackdrop>(); }
 
 }  // namespace mv

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/kind.hpp"
-#include "game/register.hpp"
+#include "player/kinds.hpp"
 #include "player/arsenal.hpp"
 
 namespace mv {
@@ -48,8 +48,6 @@ class WepCtrl : public Kind {
 
 }  // namespace
 
-void registerArsenal(KindRegistry& k, ScreenRegistry& /*s*/) {
-  k.add<WepCtrl>("WepCtrl", {.persistent = true});
-}
+KindDef wepCtrl() { return kindDef<WepCtrl>(); }
 
 }  // namespace mv

@@ -5,9 +5,8 @@
 
 #include "engine/geometry.hpp"
 #include "game/kind.hpp"
-#include "game/register.hpp"
 #include "player/arsenal.hpp"
-#include "player/later_kinds.hpp"
+#include "player/kinds.hpp"
 #include "player/projectiles.hpp"
 
 namespace mv {
@@ -151,7 +150,7 @@ class Weapon : public Kind {
     world().create("fire", mx, my)->angle = dir;
     sound(row_.fireSound, row_.firePriority);
     launch(mx, my, dir);
-    if (Entity* shake = createIfRegistered(world(), "ShakeCtrl", 0, 0); shake && row_.shakeHi > 0)
+    if (Entity* shake = world().create("ShakeCtrl", 0, 0); shake && row_.shakeHi > 0)
       writeField(*shake, "amt", static_cast<double>(rng().irange(row_.shakeLo, row_.shakeHi)));
   }
 
@@ -186,14 +185,8 @@ class Weapon : public Kind {
 
 }  // namespace
 
-void registerFirearms(KindRegistry& k, ScreenRegistry& /*s*/) {
-  for (const WeaponRow& r : kWeaponTable) {
-    const int n = r.num;
-    k.add<Weapon>(r.kind, {}, [n] { return std::make_unique<Weapon>(n); });
-  }
-  k.add<Refire>("refire");
-  k.add<Fire>("fire");
-  registerBulletKinds(k);
-}
+KindDef weapon(std::string_view name) { return kindDef<Weapon>(rowNamed(kWeaponTable, &WeaponRow::kind, name).num); }
+KindDef refire() { return kindDef<Refire>(); }
+KindDef muzzleFire() { return kindDef<Fire>(); }
 
 }  // namespace mv

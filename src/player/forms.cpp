@@ -1,11 +1,9 @@
 // The player forms: the walk along the left strip, bites, the countdown at
 // a run's start, death, and the form changes.
-#include "game/register.hpp"
 #include "player/form.hpp"
+#include "player/kinds.hpp"
 
 namespace mv {
-
-void registerMoveArea(KindRegistry& k);
 
 namespace {
 
@@ -37,8 +35,8 @@ void PlayerForm::onCreate() {
 }
 
 Handle PlayerForm::spawn(const char* kind, double px, double py) {
-  if (!world().kinds().find(kind)) return {};
-  return world().create(kind, px, py)->handle();
+  Entity* e = world().create(kind, px, py);
+  return e ? e->handle() : Handle{};
 }
 
 void PlayerForm::onTimer(int n) {
@@ -214,13 +212,10 @@ void PlayerSurvive::endEscort() {
   becomeForm("player_main");
 }
 
-void registerPlayerForms(KindRegistry& k, ScreenRegistry& /*s*/) {
-  k.family("player");
-  k.add<PlayerMain>("player_main", {.family = "player"});
-  for (const HeavyFormRow& row : kHeavyForms)
-    k.add<PlayerHeavy>(row.kind, {.family = "player"}, [&row] { return std::make_unique<PlayerHeavy>(row); });
-  k.add<PlayerSurvive>("player_survive", {.family = "player"});
-  registerMoveArea(k);
+KindDef playerMain() { return kindDef<PlayerMain>(); }
+KindDef playerHeavy(std::string_view name) {
+  return kindDef<PlayerHeavy>(std::cref(rowNamed(kHeavyForms, &HeavyFormRow::kind, name)));
 }
+KindDef playerSurvive() { return kindDef<PlayerSurvive>(); }
 
 }  // namespace mv

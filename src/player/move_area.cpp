@@ -1,5 +1,6 @@
 // The marker of the movement strip: it pulses until told to leave.
 #include "game/kind.hpp"
+#include "player/kinds.hpp"
 
 namespace mv {
 
@@ -45,6 +46,6 @@ class MoveArea : public Kind {
 
 }  // namespace
 
-void registerMoveArea(KindRegistry& k) { k.add<MoveArea>("move_area"); }
+KindDef moveArea() { return kindDef<MoveArea>(); }
 
 }  // namespace mv

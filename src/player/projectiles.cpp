@@ -5,8 +5,7 @@
 
 #include "engine/geometry.hpp"
 #include "game/kind.hpp"
-#include "game/register.hpp"
-#include "player/later_kinds.hpp"
+#include "player/kinds.hpp"
 
 namespace mv {
 
@@ -89,6 +88,9 @@ class RpgBullet : public Kind {
         .num("smoke_dist2", &RpgBullet::smoke_dist2)
         .num("smoke_dir2", &RpgBullet::smoke_dir2);
   }
+  static void contacts(ContactsOf<RpgBullet>& c) {
+    for (const char* target : kRocketStoppers) c.on(target, &RpgBullet::touchStopper);
+  }
 
   static int puffPeriod() { return periodFrames(kFrameRate / 40.0); }
 
@@ -131,7 +133,7 @@ class RpgBullet : public Kind {
     s->depth = depth - 2;
   }
   void explode() {
-    createIfRegistered(world(), "explosion", x, y);
+    world().create("explosion", x, y);
     remove();
   }
 };
@@ -150,6 +152,7 @@ class Smoke : public Kind {
         .integer("fade", &Smoke::fade)
         .num("fade_to", &Smoke::fade_to);
   }
+  static void contacts(ContactsOf<Smoke>& c) { c.on("bottle", &Smoke::touchBottle); }
 
   void onCreate() override {
     size = rng().real(1.1, 1.3);
@@ -181,25 +184,11 @@ class Smoke : public Kind {
   void touchBottle(Entity& bottle) { depth = bottle.depth - 2; }
 };
 
-template <class T>
-void linkIfRegistered(KindRegistry& k, KindInfo& info, const char* target, void (T::*fn)(Entity&)) {
-  if (!k.find(target)) return;
-  ContactsOf<T> c(info.contacts);
-  c.on(target, fn);
-}
-
 }  // namespace
 
-void registerBulletKinds(KindRegistry& k) {
-  k.add<Bullet>("bullet");
-  k.add<Baseball>("baseball");
-}
-
-void registerLateProjectiles(KindRegistry& k, ScreenRegistry& /*s*/) {
-  KindInfo& rocket = k.add<RpgBullet>("RPG_bullet");
-  for (const char* target : kRocketStoppers) linkIfRegistered(k, rocket, target, &RpgBullet::touchStopper);
-  KindInfo& smoke = k.add<Smoke>("smoke");
-  linkIfRegistered(k, smoke, "bottle", &Smoke::touchBottle);
-}
+KindDef bullet() { return kindDef<Bullet>(); }
+KindDef baseball() { return kindDef<Baseball>(); }
+KindDef rocket() { return kindDef<RpgBullet>(); }
+KindDef smoke() { return kindDef<Smoke>(); }
 
 }  // namespace mv

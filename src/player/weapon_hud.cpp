@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/kind.hpp"
-#include "game/register.hpp"
+#include "player/kinds.hpp"
 #include "player/arsenal.hpp"
 
 namespace mv {
@@ -68,11 +68,6 @@ class WeaponHud : public Kind {
 
 }  // namespace
 
-void registerWeaponHud(KindRegistry& k, ScreenRegistry& /*s*/) {
-  for (const WeaponRow& r : kWeaponTable) {
-    const int n = r.num;
-    k.add<WeaponHud>(r.hud, {}, [n] { return std::make_unique<WeaponHud>(n); });
-  }
-}
+KindDef weaponHud(std::string_view name) { return kindDef<WeaponHud>(rowNamed(kWeaponTable, &WeaponRow::hud, name).num); }
 
 }  // namespace mv

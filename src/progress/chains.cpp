@@ -2,7 +2,7 @@
 // mine blasts, headshots). Killers add to the counts while a window's timer
 // is above 0; the window opens with the first kill and does not stretch.
 #include "game/kind.hpp"
-#include "game/register.hpp"
+#include "progress/kinds.hpp"
 
 namespace mv {
 
@@ -57,6 +57,6 @@ class ChainCtrl final : public Kind {
 
 }  // namespace
 
-void registerChains(KindRegistry& k, ScreenRegistry& /*s*/) { k.add<ChainCtrl>("ChainCtrl"); }
+KindDef chainCtrl() { return kindDef<ChainCtrl>(); }
 
 }  // namespace mv

@@ -1,6 +1,7 @@
 // The headshot banner slides to mid-screen, waits, and on its way out pays
 // its own star and XP.
 #include "game/kind.hpp"
+#include "progress/kinds.hpp"
 #include "progress/rewards.hpp"
 
 namespace mv {
@@ -51,6 +52,6 @@ class HeadshotPopup : public Kind {
 
 }  // namespace
 
-void registerHeadshotPopup(KindRegistry& k) { k.add<HeadshotPopup>("headshot"); }
+KindDef headshotPopup() { return kindDef<HeadshotPopup>(); }
 
 }  // namespace mv

@@ -1,7 +1,5 @@
 #include "progress/rewards.hpp"
 
-#include "game/register.hpp"
-
 namespace mv {
 
 Entity* giveStar(World& w, double x, double y, double add) {
@@ -24,10 +22,5 @@ Entity* showHeadshot(World& w) {
   return w.create("headshot", -2000, w.screenH() / 2);
 }
 
-void registerRewards(KindRegistry& k, ScreenRegistry& /*s*/) {
-  registerStar(k);
-  registerXpPopups(k);
-  registerHeadshotPopup(k);
-}
 
 }  // namespace mv

@@ -17,8 +17,5 @@ Entity* giveXp(World& w, double x, double y, int amount);
 // it one banner reward). Returns the new banner or null.
 Entity* showHeadshot(World& w);
 
-void registerStar(KindRegistry& k);
-void registerXpPopups(KindRegistry& k);
-void registerHeadshotPopup(KindRegistry& k);
 
 }  // namespace mv

@@ -2,6 +2,7 @@
 // and then flies up past the star counter, shrinking away. Its stars count
 // the moment it starts to fly.
 #include "game/kind.hpp"
+#include "progress/kinds.hpp"
 #include "progress/rewards.hpp"
 #include "run/hud.hpp"
 
@@ -98,6 +99,6 @@ class Star : public Kind {
 
 }  // namespace
 
-void registerStar(KindRegistry& k) { k.add<Star>("star"); }
+KindDef star() { return kindDef<Star>(); }
 
 }  // namespace mv

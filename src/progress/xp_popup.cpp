@@ -1,5 +1,6 @@
 // XP popups pay at once, then swell, rise and fade where they were earned.
 #include "game/kind.hpp"
+#include "progress/kinds.hpp"
 #include "progress/rewards.hpp"
 
 namespace mv {
@@ -78,8 +79,6 @@ class XpPopup : public Kind {
 
 }  // namespace
 
-void registerXpPopups(KindRegistry& k) {
-  for (const XpRow& r : kXpRows) k.add<XpPopup>(r.kind, {}, [&r] { return std::make_unique<XpPopup>(r); });
-}
+KindDef xpPopup(std::string_view name) { return kindDef<XpPopup>(std::cref(rowNamed(kXpRows, &XpRow::kind, name))); }
 
 }  // namespace mv

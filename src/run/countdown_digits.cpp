@@ -2,8 +2,8 @@
 // pops in with a tick, holds half a second and slides out to the right;
 // its exit brings the next digit, and the last one starts the run proper.
 #include "game/pop_in.hpp"
+#include "run/kinds.hpp"
 #include "run/pause.hpp"
-#include "session/flow.hpp"
 
 namespace mv {
 
@@ -25,7 +25,7 @@ void startRun(World& w, double x, double y) {
   w.create("star_HUD", 828, 75);
   w.create("health_HUD", 63, 63);
   w.create("distance_HUD", 100, 590);
-  createIfKnown(w, "EnemiesCtrl", x, y);
+  w.create("EnemiesCtrl", x, y);
 }
 
 class CountdownDigit : public PopIn {
@@ -88,10 +88,8 @@ class CountdownDigit : public PopIn {
 
 }  // namespace
 
-void registerCountdownDigits(KindRegistry& k) {
-  k.family("countdown");
-  for (const DigitRow& row : kDigits)
-    k.add<CountdownDigit>(row.kind, {.family = "countdown"}, [&row] { return std::make_unique<CountdownDigit>(row); });
+KindDef countdownDigit(std::string_view name) {
+  return kindDef<CountdownDigit>(std::cref(rowNamed(kDigits, &DigitRow::kind, name)));
 }
 
 }  // namespace mv

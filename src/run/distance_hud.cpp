@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/kind.hpp"
-#include "game/register.hpp"
+#include "run/kinds.hpp"
 #include "run/hud.hpp"
 
 namespace mv {
@@ -68,10 +68,6 @@ class DistanceHud : public Kind {
 
 }  // namespace
 
-void registerDistanceHud(KindRegistry& k, ScreenRegistry& /*s*/) {
-  k.add<DistanceHud>("distance_HUD");
-  registerStarHud(k);
-  registerHealthHud(k);
-}
+KindDef distanceHud() { return kindDef<DistanceHud>(); }
 
 }  // namespace mv

@@ -2,6 +2,7 @@
 // and a front frame over it. It also brings the pause button.
 #include "game/pop_in.hpp"
 #include "run/hud.hpp"
+#include "run/kinds.hpp"
 
 namespace mv {
 
@@ -31,7 +32,7 @@ class HealthHud : public PopIn {
     depth = gs().hud_depth;
     // The pause button comes with the countdown's work; until its kind is
     // registered the bar stands alone.
-    if (world().kinds().find("pause_HUD")) world().create("pause_HUD", 40, 44);
+    world().create("pause_HUD", 40, 44);
   }
 
   void onStep() override {
@@ -60,6 +61,6 @@ class HealthHud : public PopIn {
 
 }  // namespace
 
-void registerHealthHud(KindRegistry& k) { k.add<HealthHud>("health_HUD"); }
+KindDef healthHud() { return kindDef<HealthHud>(); }
 
 }  // namespace mv

@@ -1,14 +1,11 @@
 #pragma once
 // The run's HUD: the distance display (which also keeps the run's distance,
-// stage and ad pacing clocks), the star counter and the health bar. All
-// three are registered by registerDistanceHud.
+// stage and ad pacing clocks), the star counter and the health bar.
 #include "engine/canvas.hpp"
 #include "engine/kinds.hpp"
 
 namespace mv {
 
-void registerStarHud(KindRegistry& k);
-void registerHealthHud(KindRegistry& k);
 
 // Where a star counter stands in a run; stars fly toward it even when a
 // screen has none, so no star is ever lost.

@@ -2,7 +2,7 @@
 // start countdown. Both fade in to `fade_to`, hold, and fade out once told
 // to die.
 #include "game/kind.hpp"
-#include "run/view.hpp"
+#include "run/kinds.hpp"
 
 namespace mv {
 
@@ -62,9 +62,7 @@ class DarkStart : public Darkening {
 
 }  // namespace
 
-void registerOverlays(KindRegistry& k) {
-  k.add<Darkening>("dark", {}, [] { return std::make_unique<Darkening>(0.96); });
-  k.add<DarkStart>("dark_start");
-}
+KindDef darkening(double fadeTo) { return kindDef<Darkening>(fadeTo); }
+KindDef darkStart() { return kindDef<DarkStart>(); }
 
 }  // namespace mv

@@ -1,6 +1,7 @@
 // The pause: the button in the top-left corner, the message that slides in
 // over a dark overlay, and its continue and end buttons.
 #include "game/pop_in.hpp"
+#include "run/kinds.hpp"
 #include "run/pause.hpp"
 #include "session/flow.hpp"
 
@@ -11,8 +12,8 @@ void removeDirectors(World& w) {
 }
 
 void createDirectors(World& w) {
-  createIfKnown(w, "EnemiesCtrl", 0, 0);
-  createIfKnown(w, "EnviroCtrl", 32, 0);
+  w.create("EnemiesCtrl", 0, 0);
+  w.create("EnviroCtrl", 32, 0);
 }
 
 namespace {
@@ -204,11 +205,14 @@ bool pauseRun(World& w) {
   return true;
 }
 
-void registerPause(KindRegistry& k) {
-  k.add<PauseButton>("pause_HUD");
-  k.add<PauseMsg>("pause_msg");
-  k.add<ContinueButton>("continue_pause");
-  k.add<EndButton>("btn_end");
-}
+KindDef pauseButton() { return kindDef<PauseButton>(); }
+KindDef pauseMsg() { return kindDef<PauseMsg>(); }
+KindDef pauseContinueButton() { return kindDef<ContinueButton>(); }
+KindDef endButton() { return kindDef<EndButton>(); }
+
+// Leaving the app mid-run pauses it just as the pause button would. While
+// the button does not take a tap (the countdown, the pause message still on
+// screen or sliding out) nothing happens, as a tap would do nothing.
+void onAppBackground(World& w) { pauseRun(w); }
 
 }  // namespace mv

@@ -1,18 +1,15 @@
 #pragma once
 // The run's start countdown and its pause: the three countdown digits, the
-// pause button, the pause message and its two buttons. registerCountdown
-// (countdown.cpp) registers them all.
+// pause button, the pause message and its two buttons.
 #include "engine/kinds.hpp"
 #include "engine/world.hpp"
 
 namespace mv {
 
-void registerCountdownDigits(KindRegistry& k);
-void registerPause(KindRegistry& k);
 
 // The two directors that feed a run: zombies and mines, props and
 // survivors. Whatever stops play removes both; resuming brings new ones,
-// which start all their timers afresh. Either may be missing from a build.
+// which start all their timers afresh.
 void removeDirectors(World& w);
 void createDirectors(World& w);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/pop_in.hpp"
-#include "game/register.hpp"
+#include "run/kinds.hpp"
 #include "game/settings.hpp"
 #include "session/flow.hpp"
 
@@ -204,11 +204,9 @@ class TapPrompt : public Kind {
 
 }  // namespace
 
-void registerResults(KindRegistry& k, ScreenRegistry& /*s*/) {
-  k.add<DieMsg>("die_msg");
-  k.add<ParseCtrl>("ParseCtrl", {.persistent = true});
-  k.add<ContinueButton>("continue");
-  k.add<TapPrompt>("tap");
-}
+KindDef dieMsg() { return kindDef<DieMsg>(); }
+KindDef parseCtrl() { return kindDef<ParseCtrl>(); }
+KindDef resultsContinueButton() { return kindDef<ContinueButton>(); }
+KindDef tapPrompt() { return kindDef<TapPrompt>(); }
 
 }  // namespace mv

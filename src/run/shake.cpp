@@ -1,7 +1,7 @@
 // Camera shake: the whole scene turns by a random angle that shrinks each
 // frame until the shake ends.
 #include "game/kind.hpp"
-#include "run/view.hpp"
+#include "run/kinds.hpp"
 
 namespace mv {
 
@@ -26,6 +26,6 @@ class ShakeCtrl : public Kind {
 
 }  // namespace
 
-void registerShake(KindRegistry& k) { k.add<ShakeCtrl>("ShakeCtrl"); }
+KindDef shakeCtrl() { return kindDef<ShakeCtrl>(); }
 
 }  // namespace mv

@@ -5,6 +5,7 @@
 
 #include "game/pop_in.hpp"
 #include "run/hud.hpp"
+#include "run/kinds.hpp"
 
 namespace mv {
 
@@ -56,6 +57,6 @@ class StarHud : public PopIn {
 
 }  // namespace
 
-void registerStarHud(KindRegistry& k) { k.add<StarHud>("star_HUD"); }
+KindDef starHud() { return kindDef<StarHud>(); }
 
 }  // namespace mv

@@ -1,8 +1,7 @@
 // The scrolling street (two tiles side by side) and the pulsing street
 // overlay of normal play.
 #include "game/kind.hpp"
-#include "game/register.hpp"
-#include "run/view.hpp"
+#include "run/kinds.hpp"
 
 namespace mv {
 
@@ -78,12 +77,7 @@ class Fade : public Kind {
 
 }  // namespace
 
-void registerStreetView(KindRegistry& k, ScreenRegistry& /*s*/) {
-  k.add<Street>("street");
-  k.add<Fade>("fade");
-  registerOverlays(k);
-  registerShake(k);
-  registerScroll(k);
-}
+KindDef street() { return kindDef<Street>(); }
+KindDef fade() { return kindDef<Fade>(); }
 
 }  // namespace mv

@@ -1,6 +1,6 @@
 // The interstitial between runs and the game-service buttons of the menu.
 #include "game/pop_in.hpp"
-#include "game/register.hpp"
+#include "session/kinds.hpp"
 #include "game/settings.hpp"
 #include "menus/button.hpp"
 #include "session/flow.hpp"
@@ -108,11 +108,8 @@ class ServiceButton : public MenuButton {
 
 }  // namespace
 
-void registerAds(KindRegistry& k, ScreenRegistry& /*s*/) {
-  k.add<InterstitialCtrl>("InterstitialCtrl");
-  k.add<SignInButton>("sign_in");
-  k.add<ServiceButton>("achievements");
-  k.add<ServiceButton>("leaderboard", {}, [] { return std::make_unique<ServiceButton>(true); });
-}
+KindDef interstitialCtrl() { return kindDef<InterstitialCtrl>(); }
+KindDef signInButton() { return kindDef<SignInButton>(); }
+KindDef serviceButton(bool board) { return kindDef<ServiceButton>(board); }
 
 }  // namespace mv

@@ -28,14 +28,8 @@ void musicTo(World& w, std::string_view track) {
 
 bool onMobile(World& w) { return w.device().os() != OsKind::Other; }
 
-Entity* createIfKnown(World& w, std::string_view kind, double x, double y) {
-  const KindInfo* k = w.kinds().find(kind);
-  if (!k || !k->make) return nullptr;
-  return w.create(kind, x, y);
-}
-
 void shakeCamera(World& w, double amount) {
-  if (Entity* s = createIfKnown(w, "ShakeCtrl", 0, 0)) writeField(*s, "amt", amount);
+  if (Entity* s = w.create("ShakeCtrl", 0, 0)) writeField(*s, "amt", amount);
 }
 
 void autoSignIn(World& w) {

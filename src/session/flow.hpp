@@ -23,10 +23,6 @@ void musicTo(World& w, std::string_view track);
 // Interstitials, the banner and the automatic sign-in exist only on phones.
 bool onMobile(World& w);
 
-// Creates `kind` when the game has it; null otherwise. For the layouts and
-// creators that place kinds other parts of the game provide.
-Entity* createIfKnown(World& w, std::string_view kind, double x, double y);
-
 // A camera shake of `amount` degrees.
 void shakeCamera(World& w, double amount);
 

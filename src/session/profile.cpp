@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/kind.hpp"
-#include "game/register.hpp"
+#include "session/kinds.hpp"
 #include "game/settings.hpp"
 
 namespace mv {
@@ -179,6 +179,6 @@ void startSession(World& w) {
   if (w.count("Ctrl") == 0) w.create("Ctrl", 0, 0);
 }
 
-void registerProfile(KindRegistry& k, ScreenRegistry& /*s*/) { k.add<Ctrl>("Ctrl", {.persistent = true}); }
+KindDef sessionCtrl() { return kindDef<Ctrl>(); }
 
 }  // namespace mv

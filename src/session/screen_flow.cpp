@@ -1,7 +1,7 @@
 // Start-up, the loading screen, the main menu's title and every screen's
 // layout.
 #include "game/pop_in.hpp"
-#include "game/register.hpp"
+#include "session/kinds.hpp"
 #include "game/settings.hpp"
 #include "session/flow.hpp"
 
@@ -15,9 +15,9 @@ class LogoCtrl : public Kind {
   void onCreate() override { setTimer(0, seconds(5)); }
   void onTimer(int n) override {
     if (n != 0) return;
-    // Until the tutorial exists the first launch goes to the menu and leaves
-    // "tutorial" alone, so the tutorial still shows once it is there.
-    const bool tutorialReady = world().kinds().find("tut_finish") != nullptr;
+    // While the tutorial's kinds are stand-ins the first launch goes to the
+    // menu and leaves "tutorial" alone, so the tutorial shows once built.
+    const bool tutorialReady = world().kinds().built("tut_finish");
     if (gs().played == 0 && gs().tutorial == 1 && tutorialReady) {
       gs().tutorial -= 1;
       world().storage().write("init.ini", "Main", "tutorial", gs().tutorial);
@@ -168,97 +168,13 @@ class Title : public PopIn {
   }
 };
 
-// --- layouts ------------------------------------------------------------
-
-void backdrop(World& w) {
-  w.create("menu_bg", 0, 0);
-  for (int i = 0; i < 6; ++i) w.create("shapes", 0, 0);
-  for (int i = 0; i < 6; ++i) w.create("white_shapes", 0, 0);
-}
-
-void logoLayout(World& w) {
-  // The session controller normally exists already (process start); the
-  // weapons and goals controllers load their files once, before the
-  // tutorial or the first run, whoever else may have made them already.
-  if (w.count("Ctrl") == 0) createIfKnown(w, "Ctrl", 0, 0);
-  if (w.count("WepCtrl") == 0) createIfKnown(w, "WepCtrl", 0, 0);
-  if (w.count("GoalsCtrl") == 0) createIfKnown(w, "GoalsCtrl", 0, 0);
-  w.create("LogoCtrl", 0, 0);
-  w.create("logo", w.screenW() / 2, w.screenH() / 2);
-}
-
-void mainRoomLayout(World& w) {
-  backdrop(w);
-  w.create("sine", 0, w.screenH() / 2);
-  w.create("title", 0, 110);
-  createIfKnown(w, "MessageCtrl", 0, 0);
-  w.create("play", 480, 300);
-  w.create("weapons", 300, 415);
-  w.create("btn_mavrok", 660, 415);
-  w.create("options", 300, 515);
-  w.create("btn_credits", 660, 515);
-  w.create("close", 905, 55);
-  w.create("sign_in", 480, 598);
-  w.create("achievements", 895, 470);
-  w.create("leaderboard", 895, 580);
-}
-
-void loadingLayout(World& w) {
-  w.create("menu_bg", 0, 0);
-  w.create("LoadingCtrl", 0, 0);
-  w.create("hints", 0, 290);
-  w.create("loading", 0, 570);
-}
-
-void levelLayout(World& w) {
-  createIfKnown(w, "street", 0, 0);
-  createIfKnown(w, "street", 960, 0);
-  createIfKnown(w, "player_main", 170, 340);
-  createIfKnown(w, "EnviroCtrl", 0, 0);
-}
-
-void xpAndGoalsLayout(World& w) {
-  backdrop(w);
-  createIfKnown(w, "xp_bar", 480, 110);
-  createIfKnown(w, "headshot_20", 480, 250);
-  createIfKnown(w, "mail_10", 480, 360);
-  createIfKnown(w, "bottle_15", 480, 470);
-  w.create("tap", 0, 585);
-}
-
-// Screens whose own contents come later: a backdrop and a way back.
-void plainLayout(World& w) {
-  backdrop(w);
-  w.create("back", 120, 580);
-}
-
-void storeLayout(World& w) {
-  backdrop(w);
-  w.create("txt_store", 480, 70);
-  w.create("back", 120, 580);
-}
-
 }  // namespace
 
-void registerScreenFlow(KindRegistry& k, ScreenRegistry& s) {
-  k.add<LogoCtrl>("LogoCtrl");
-  k.add<Logo>("logo");
-  k.add<LoadingCtrl>("LoadingCtrl");
-  k.add<LoadingLabel>("loading");
-  k.add<Hints>("hints");
-  k.add<Title>("title");
-
-  s.add({"Logo", kScreenW, kScreenH, logoLayout});
-  s.add({"Main_Room", kScreenW, kScreenH, mainRoomLayout});
-  s.add({"Loading", kScreenW, kScreenH, loadingLayout});
-  s.add({"Level_1", kScreenW, kScreenH, levelLayout});
-  s.add({"XP_and_Goals", kScreenW, kScreenH, xpAndGoalsLayout});
-  s.add({"New_Rank", kScreenW, kScreenH, plainLayout});
-  s.add({"Weapons", kScreenW, kScreenH, storeLayout});
-  s.add({"Mavrok", kScreenW, kScreenH, storeLayout});
-  s.add({"Options", kScreenW, kScreenH, plainLayout});
-  s.add({"Credits", kScreenW, kScreenH, plainLayout});
-  s.add({"Tutorial", kScreenW, kScreenH, plainLayout});
-}
+KindDef logoCtrl() { return kindDef<LogoCtrl>(); }
+KindDef logo() { return kindDef<Logo>(); }
+KindDef loadingCtrl() { return kindDef<LoadingCtrl>(); }
+KindDef loadingLabel() { return kindDef<LoadingLabel>(); }
+KindDef hints() { return kindDef<Hints>(); }
+KindDef title() { return kindDef<Title>(); }
 
 }  // namespace mv

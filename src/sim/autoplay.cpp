@@ -33,6 +33,12 @@ const std::vector<std::string> kPlayers = {"player", "player_tutorial"};
 constexpr double kStripRight = 116;  // touches left of this steer
 constexpr double kFieldTop = 100;    // touches below this (and right of the strip) fire
 
+// The lists above name kinds of every build; one the game does not have
+// has no entities.
+std::vector<Entity*> liveOf(const World& w, const std::string& name) {
+  return w.kinds().find(name) ? w.all(name) : std::vector<Entity*>{};
+}
+
 bool listed(const std::vector<std::string>& list, const std::string& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
 }
@@ -100,7 +106,7 @@ bool Player::pressButton(const World& w, Session& s) {
   double sx, sy;
   auto tryKinds = [&](const std::vector<std::string>& kinds) {
     for (const auto& k : kinds)
-      for (const Entity* e : w.all(k))
+      for (const Entity* e : liveOf(w, k))
         if (pressPoint(w, *e, sx, sy)) return true;
     return false;
   };
@@ -113,7 +119,7 @@ bool Player::pressButton(const World& w, Session& s) {
     // Nothing known to press and nothing to fight: after a while press
     // whatever looks pressable, in turn, or else the middle of the screen.
     for (const auto& p : kPlayers)
-      if (w.count(p) > 0) return false;
+      if (!liveOf(w, p).empty()) return false;
     if (frame_ - idleSince_ < 180) return false;
     std::vector<std::pair<double, double>> points;
     for (const Entity* e : w.everything())
@@ -139,7 +145,7 @@ bool Player::pressButton(const World& w, Session& s) {
 bool Player::fight(const World& w, Session& s) {
   const Entity* me = nullptr;
   for (const auto& p : kPlayers)
-    if ((me = w.first(p))) break;
+    if (auto live = liveOf(w, p); !live.empty() && (me = live.front())) break;
   if (!me) return false;
   const double camX = w.camera().x, camY = w.camera().y;
   const double myY = me->y - camY;
@@ -147,7 +153,7 @@ bool Player::fight(const World& w, Session& s) {
   const Entity* threat = nullptr;
   double best = 0;
   for (const auto& k : kThreats)
-    for (const Entity* e : w.all(k)) {
+    for (const Entity* e : liveOf(w, k)) {
       const double x = e->x - camX, y = e->y - camY;
       if (x < kStripRight + 10 || x > kScreenW || y < kFieldTop + 10 || y > kScreenH) continue;
       const double d = std::hypot(x - (me->x - camX), y - myY);
@@ -158,7 +164,7 @@ bool Player::fight(const World& w, Session& s) {
     }
   const Entity* goal = nullptr;
   for (const auto& k : kGoals)
-    for (const Entity* e : w.all(k)) {
+    for (const Entity* e : liveOf(w, k)) {
       const double x = e->x - camX;
       if (x < -50 || x > kScreenW) continue;
       if (!goal || e->x < goal->x) goal = e;

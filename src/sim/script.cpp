@@ -208,9 +208,10 @@ Json ScriptRunner::exec(const std::vector<std::string>& w, const std::string& li
       sets.emplace_back(field, std::move(*v));
     }
     changes = true;
+    if (k->standIn) throw Failure{"kind " + k->name + " is a stand-in and makes nothing"};
     Entity* e = world.create(k->name, x, y);
     for (const auto& [field, v] : sets)
-      if (e->alive()) writeField(*e, field, v);
+      if (e->alive() && !tryWriteField(*e, field, v)) throw Failure{"cannot set " + field + " of " + k->name};
     return Json{{"id", e->id()}};
   }
   if (cmd == "set") {
@@ -225,7 +226,7 @@ Json ScriptRunner::exec(const std::vector<std::string>& w, const std::string& li
       if (!d) continue;  // a family member without that field
       auto v = parseValue(d->type, w[3]);
       if (!v) throw Failure{"bad value for " + w[2] + ": " + w[3]};
-      if (writeField(*e, w[2], *v)) ++n;
+      if (tryWriteField(*e, w[2], *v)) ++n;
     }
     changes = n > 0;
     return Json{{"set", n}};

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "sim/demo.hpp"
+
 namespace mv::sim {
 
 namespace fs = std::filesystem;
@@ -40,7 +42,7 @@ Session::Session(const Options& o) : data_(o.dataDir), plat_(data_.path()) {
   // desktop ("other") they answer as the inert ones would: no interstitial
   // ever ready, no sign-in ever completing, unless a script says otherwise.
   if (o.os == OsKind::Other) plat_.games.signInWorks = false;
-  game_ = std::make_unique<Game>(plat_.platform(), o.seed, sourceAssetsDir() + "/sprites.json");
+  game_ = std::make_unique<Game>(plat_.platform(), o.seed, sourceAssetsDir() + "/sprites.json", registerDemo);
   game_->start();
 }
 

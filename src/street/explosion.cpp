@@ -6,6 +6,7 @@
 #include "game/kind.hpp"
 #include "session/flow.hpp"
 #include "street/blast.hpp"
+#include "street/kinds.hpp"
 
 namespace mv {
 
@@ -122,10 +123,8 @@ class Crater final : public Kind {
   }
 
  private:
-  // Papers belong to the props, which may not be in the game: look for
-  // them by name rather than by a declared contact.
+  // Lies above any paper it covers (a depth rule, not a contact).
   void liftAbovePaper() {
-    if (!world().kinds().find("paper")) return;
     world().each("paper", [this](Entity& paper) {
       if (world().overlaps(*this, paper)) depth = paper.depth - 1;
     });
@@ -140,10 +139,9 @@ static int nearestWhole(double v) { return static_cast<int>(std::floor(v + 0.5 +
 int explosionDamageLow(double maxHp) { return nearestWhole(0.3 * maxHp); }
 int explosionDamageHigh(double maxHp) { return nearestWhole(0.5 * maxHp); }
 
-void registerExplosions(KindRegistry& k) {
-  for (const ExplosionRow& row : kExplosions)
-    k.add<Explosion>(row.kind, {}, [&row] { return std::make_unique<Explosion>(row); });
-  k.add<Crater>("crater");
+KindDef explosion(std::string_view name) {
+  return kindDef<Explosion>(std::cref(rowNamed(kExplosions, &ExplosionRow::kind, name)));
 }
+KindDef crater() { return kindDef<Crater>(); }
 
 }  // namespace mv

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/kind.hpp"
-#include "game/register.hpp"
+#include "street/kinds.hpp"
 #include "progress/rewards.hpp"
 #include "street/blast.hpp"
 #include "street/drops.hpp"
@@ -126,9 +126,6 @@ class Mine final : public Kind {
 
 }  // namespace
 
-void registerMines(KindRegistry& k, ScreenRegistry& /*s*/) {
-  k.add<Mine>("mine");
-  registerExplosions(k);
-}
+KindDef mine() { return kindDef<Mine>(); }
 
 }  // namespace mv

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "game/kind.hpp"
-#include "game/register.hpp"
+#include "zombies/kinds.hpp"
 #include "zombies/waves.hpp"
 
 namespace mv {
@@ -161,9 +161,7 @@ class SoundCtrl final : public Kind {
 
 }  // namespace
 
-void registerSpawner(KindRegistry& k, ScreenRegistry& /*s*/) {
-  k.add<EnemiesCtrl>("EnemiesCtrl");
-  k.add<SoundCtrl>("SoundCtrl");
-}
+KindDef enemiesCtrl() { return kindDef<EnemiesCtrl>(); }
+KindDef soundCtrl() { return kindDef<SoundCtrl>(); }
 
 }  // namespace mv

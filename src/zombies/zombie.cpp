@@ -7,9 +7,8 @@
 #include <algorithm>
 
 #include "game/kind.hpp"
-#include "game/register.hpp"
+#include "zombies/kinds.hpp"
 #include "progress/rewards.hpp"
-#include "session/flow.hpp"
 #include "street/gore.hpp"
 #include "zombies/projectile_hits.hpp"
 #include "zombies/variants.hpp"
@@ -209,8 +208,7 @@ class ZombieBody final : public ZombiePart {
     if (n == 0) {
       bite = 0;
     } else if (n == 1 && gs().stage >= row_.shieldStage) {
-      // The shield is a part of its own; until it is in the game, none.
-      if (Entity* s = createIfKnown(world(), "shield", x - 30, y)) {
+      if (Entity* s = world().create("shield", x - 30, y)) {
         writeField(*s, "zombie_id", static_cast<double>(id()));
         writeField(*s, "head_id", static_cast<double>(head_id.id));
         shield_id = s->handle();
@@ -397,14 +395,12 @@ void pushedByPulse(Entity& head) {
   if (auto* h = dynamic_cast<ZombieHead*>(&head)) h->pulsed();
 }
 
-void registerZombies(KindRegistry& k, ScreenRegistry& /*s*/) {
-  // Only heads belong to the family, so each zombie counts once.
-  k.family("zombie");
-  for (const VariantRow& row : kVariants) {
-    k.add<ZombieHead>(row.head, {.family = "zombie"}, [&row] { return std::make_unique<ZombieHead>(row); });
-    k.add<ZombieBody>(row.body, {}, [&row] { return std::make_unique<ZombieBody>(row); });
-  }
-  k.add<LifeBar>("health");
+KindDef zombieHead(std::string_view name) {
+  return kindDef<ZombieHead>(std::cref(rowNamed(kVariants, &VariantRow::head, name)));
 }
+KindDef zombieBody(std::string_view name) {
+  return kindDef<ZombieBody>(std::cref(rowNamed(kVariants, &VariantRow::body, name)));
+}
+KindDef lifeBar() { return kindDef<LifeBar>(); }
 
 }  // namespace mv

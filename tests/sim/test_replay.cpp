@@ -3,6 +3,8 @@
 // still match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -20,9 +22,14 @@ std::string readAll(const std::string& path) {
   return ss.str();
 }
 
-// Recordings kept in tests/replays/ (none while the game is still landing;
-// see the README there).
-const std::vector<std::string> kKeptReplays = {"autoplay_seed3.replay", "autoplay_seed4_android.replay"};
+// Every recording kept in tests/replays/ (see the README there), by name.
+std::vector<std::string> keptReplays() {
+  std::vector<std::string> out;
+  for (const auto& f : std::filesystem::directory_iterator(MAVROK_REPLAYS_DIR))
+    if (f.path().extension() == ".replay") out.push_back(f.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 TEST(SimReplay, ScriptRecordingReplaysAndCatchesChanges) {
   ScratchDir dir;
@@ -81,12 +88,21 @@ TEST(SimReplay, AutoplayRecordingReplays) {
   EXPECT_EQ(ok.lines().at(0), json::parse(R"({"replay": "ok", "frames": 1200})"));
 }
 
-TEST(SimReplay, KeptReplaysStillMatch) {
-  for (const auto& name : kKeptReplays) {
-    SimResult r = runSim({"--replay", std::string(MAVROK_REPLAYS_DIR) + "/" + name});
-    EXPECT_EQ(r.status, 0) << name << ": " << r.out;
-  }
+class KeptReplay : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(KeptReplay, StillMatches) {
+  SimResult r = runSim({"--replay", std::string(MAVROK_REPLAYS_DIR) + "/" + GetParam()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.lines().at(0).at("replay"), "ok") << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Kept, KeptReplay, ::testing::ValuesIn(keptReplays()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string n = info.param.substr(0, info.param.rfind('.'));
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
 
 }  // namespace
 }  // namespace mv::simtest

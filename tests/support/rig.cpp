@@ -81,7 +81,7 @@ void setFieldNumber(Entity* e, std::string_view name, double v) {
     ADD_FAILURE() << "no entity to write " << name << " of";
     return;
   }
-  if (!writeField(*e, name, v)) ADD_FAILURE() << e->kind().name << " has no field " << name;
+  if (!tryWriteField(*e, name, v)) ADD_FAILURE() << e->kind().name << " has no field " << name;
 }
 
 Entity* touchable(Entity* e) {

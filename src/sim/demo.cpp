@@ -1,11 +1,11 @@
-// A placeholder screen that exercises the whole path from touch to picture
+// The driver's Demo screen, not in the shipping game: it exercises the path from touch to picture
 // and sound: entities that move, scale, rotate, tint, fade and draw text in
 // the three fonts, and a tap that pops a picture and plays a sound.
 #include <cmath>
 #include <string>
 
 #include "game/kind.hpp"
-#include "game/register.hpp"
+#include "sim/demo.hpp"
 
 namespace mv {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/kind.hpp"
-#include "run/view.hpp"
+#include "menus/kinds.hpp"
 
 namespace mv {
 
@@ -98,6 +98,6 @@ class ScrollCtrl : public Kind {
 
 }  // namespace
 
-void registerScroll(KindRegistry& k) { k.add<ScrollCtrl>("ScrollCtrl"); }
+KindDef dragCamera() { return kindDef<ScrollCtrl>(); }
 
 }  // namespace mv

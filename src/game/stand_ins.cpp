@@ -1,0 +1,28 @@
+// Kinds the game already names (creates, counts, touches) but that are not
+// built yet. Each is a stand-in: creating one makes nothing, so a misspelt
+// name still fails while the rest of the game runs as if the kind were
+// absent. Building a kind means deleting its line here and adding it to its
+// folder's list.
+#include "game/register.hpp"
+
+namespace mv {
+
+void registerStandIns(KindRegistry& k) {
+  k.standIn("GoalsCtrl");    // the goals controller, made with the logo screen
+  k.standIn("MessageCtrl");  // the main menu's messages
+  k.standIn("EnviroCtrl");   // the run's props and survivors director
+  k.standIn("tut_finish");   // the tutorial's last step: its presence enables the tutorial
+  k.standIn("sure_msg");     // the quit confirmation of the close button
+  k.standIn("M60_buy");      // the store's M60 offer
+  k.standIn("xp_bar");       // the results' XP bar and the three goals
+  k.standIn("headshot_20");
+  k.standIn("mail_10");
+  k.standIn("bottle_15");
+  k.standIn("shield");       // what stops the rocket and what the smoke passes
+  k.standIn("bin");
+  k.standIn("mailbox");
+  k.standIn("bottle");
+  k.standIn("paper");
+}
+
+}  // namespace mv

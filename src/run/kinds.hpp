@@ -1,0 +1,38 @@
+#pragma once
+// The run's kinds and its screen: the street and the overlays over it, the
+// camera shake, the countdown, the pause, the HUD and the results.
+// kinds.cpp names each once.
+#include <string_view>
+
+#include "engine/kinds.hpp"
+#include "engine/screens.hpp"
+#include "engine/world.hpp"
+
+namespace mv {
+
+void registerRun(KindRegistry& k, ScreenRegistry& s);
+
+KindDef street();
+KindDef fade();
+KindDef darkening(double fadeTo);
+KindDef darkStart();
+KindDef shakeCtrl();
+KindDef countdownDigit(std::string_view name);  // a row of the digits' table
+KindDef pauseButton();
+KindDef pauseMsg();
+KindDef pauseContinueButton();
+KindDef endButton();
+KindDef distanceHud();
+KindDef starHud();
+KindDef healthHud();
+KindDef dieMsg();
+KindDef parseCtrl();
+KindDef resultsContinueButton();
+KindDef tapPrompt();
+
+void levelLayout(World& w);
+
+// The run's answer to the app leaving the foreground (pause when it can).
+void onAppBackground(World& w);
+
+}  // namespace mv

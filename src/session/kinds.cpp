@@ -1,0 +1,25 @@
+#include "session/kinds.hpp"
+
+#include "menus/kinds.hpp"
+
+namespace mv {
+
+void registerSession(KindRegistry& k, ScreenRegistry& s) {
+  k.define("Ctrl", sessionCtrl(), {.persistent = true});
+  k.define("LogoCtrl", logoCtrl());
+  k.define("logo", logo());
+  k.define("LoadingCtrl", loadingCtrl());
+  k.define("loading", loadingLabel());
+  k.define("hints", hints());
+  k.define("title", title());
+  k.define("InterstitialCtrl", interstitialCtrl());
+  k.define("sign_in", signInButton());
+  k.define("achievements", serviceButton(false));
+  k.define("leaderboard", serviceButton(true));
+
+  s.add({"Logo", kScreenW, kScreenH, logoLayout});
+  s.add({"Loading", kScreenW, kScreenH, loadingLayout});
+  s.add({"Tutorial", kScreenW, kScreenH, plainMenuLayout});
+}
+
+}  // namespace mv

@@ -1,0 +1,27 @@
+#pragma once
+// The session's kinds and screens: the session controller, the logo and
+// loading screens, the main title, the ads and the game-service buttons.
+// kinds.cpp names each once.
+#include "engine/kinds.hpp"
+#include "engine/screens.hpp"
+#include "engine/world.hpp"
+
+namespace mv {
+
+void registerSession(KindRegistry& k, ScreenRegistry& s);
+
+KindDef sessionCtrl();
+KindDef logoCtrl();
+KindDef logo();
+KindDef loadingCtrl();
+KindDef loadingLabel();
+KindDef hints();
+KindDef title();
+KindDef interstitialCtrl();
+KindDef signInButton();
+KindDef serviceButton(bool board);
+
+void logoLayout(World& w);
+void loadingLayout(World& w);
+
+}  // namespace mv
