@@ -100,10 +100,14 @@ KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt,
 }
 
 KindInfo& KindRegistry::family(std::string name, const char* parent) {
+  if (const KindInfo* kept = keptFirst(name)) return const_cast<KindInfo&>(*kept);
   return addInfo(std::move(name), KindOptions{parent, false}, {});
 }
 
 KindInfo& KindRegistry::standIn(std::string name, const char* familyName) {
+  if (keepFirst_) {
+    if (const KindInfo* k = find(name)) return const_cast<KindInfo&>(*k);
+  }
   KindInfo& k = addInfo(std::move(name), KindOptions{familyName, false}, {});
   k.standIn = true;
   return k;

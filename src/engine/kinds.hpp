@@ -96,6 +96,7 @@ class KindRegistry {
  public:
   template <class T>
   KindInfo& add(std::string name, KindOptions opt = {}, std::function<std::unique_ptr<Entity>()> make = {}) {
+    if (const KindInfo* kept = keptFirst(name)) return const_cast<KindInfo&>(*kept);
     if constexpr (std::is_default_constructible_v<T>) {
       if (!make) make = [] { return std::make_unique<T>(); };
     }
@@ -137,12 +138,21 @@ class KindRegistry {
   // unknown family or target, so a typo fails at start-up, not in play.
   void resolve();
   bool resolved() const { return resolved_; }
+  // For test worlds that put their own kinds in place of some of the
+  // game's: once on, registering a name that is already built keeps the
+  // first registration instead of throwing.
+  void keepFirstRegistration(bool on) { keepFirst_ = on; }
 
  private:
   KindInfo& addInfo(std::string name, KindOptions opt, std::function<std::unique_ptr<Entity>()> make);
   std::vector<std::unique_ptr<KindInfo>> kinds_;
   std::map<std::string, int, std::less<>> byName_;
+  const KindInfo* keptFirst(std::string_view name) const {
+    const KindInfo* k = keepFirst_ ? find(name) : nullptr;
+    return k && !k->standIn ? k : nullptr;
+  }
   bool resolved_ = false;
+  bool keepFirst_ = false;
 };
 
 // The row of `table` whose `member` is `name`; throws std::logic_error when

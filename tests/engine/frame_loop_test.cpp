@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "support/engine_fixture.hpp"
 
@@ -129,7 +130,7 @@ TEST(Handles, HandleToRemovedEntityIsInert) {
   EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "1:remove"), 1);
 }
 
-TEST(Fields, SettingAFieldOnAKindSetsEveryLiveEntityAndNoneDoesNothing) {
+TEST(Fields, SettingAFieldOnAKindSetsEveryLiveEntityAndAMisspeltNameThrows) {
   EngineFixture f;
   Probe* a = f.probe();
   Probe* b = f.probe();
@@ -139,13 +140,20 @@ TEST(Fields, SettingAFieldOnAKindSetsEveryLiveEntityAndNoneDoesNothing) {
   EXPECT_EQ(b->value, 7);
   EXPECT_EQ(f.world().setField("target_family", "x", 3.0), 1);  // a family reaches its members
   EXPECT_EQ(f.world().setField("keeper", "x", 3.0), 0);
-  EXPECT_EQ(f.world().setField("probe", "no_such_field", 1.0), 0);
+  // Misspelt, even with no entity to write to.
+  EXPECT_THROW(f.world().setField("probe", "no_such_field", 1.0), std::logic_error);
+  EXPECT_THROW(f.world().setField("keeper", "valeu", 1.0), std::logic_error);
+  EXPECT_THROW(f.world().setField("no_such_kind", "x", 1.0), std::invalid_argument);
+  EXPECT_EQ(a->value, 7);
   Value v;
   ASSERT_TRUE(readField(*a, "timer[6]", v));
   EXPECT_EQ(std::get<double>(v), -1);
-  ASSERT_TRUE(writeField(*a, "timer[2]", 9.0));
+  writeField(*a, "timer[2]", 9.0);
   EXPECT_EQ(a->timerLeft(2), 9);
-  EXPECT_FALSE(writeField(*a, "timer[7]", 1.0));
+  EXPECT_THROW(writeField(*a, "timer[7]", 1.0), std::logic_error);
+  EXPECT_THROW(writeField(*a, "value", std::string("seven")), std::logic_error);  // a text into a number
+  EXPECT_FALSE(tryWriteField(*a, "no_such_field", 1.0));
+  EXPECT_EQ(a->value, 7);
 }
 
 TEST(Screens, ChangeTakesEffectAfterTheHandlerAndKeepsPersistentKinds) {

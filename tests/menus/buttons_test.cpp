@@ -86,15 +86,25 @@ TEST_F(Buttons, StayFixedOnTheDisplayWhileTheScreenScrolls) {
   EXPECT_EQ(h.world().screen(), "Mavrok");
 }
 
-TEST_F(Buttons, CloseAsksOnceThenWaitsForTheAnswer) {
+TEST_F(Buttons, CloseQuitsWhileTheConfirmationIsAStandIn) {
+  ASSERT_FALSE(h.world().kinds().built("sure_msg"));
   button("close");
   h.step(30);
   h.tap(480, 320);
-  if (!h.world().kinds().find("sure_msg")) {
-    // Nothing to ask with yet: the quit button quits.
-    EXPECT_TRUE(h.plat.system.quitRequested);
-    return;
-  }
+  EXPECT_TRUE(h.plat.system.quitRequested);
+}
+
+// The quit confirmation built: a kind in place of its stand-in.
+class SureMsg : public Entity {};
+void registerSureMsg(KindRegistry& k, ScreenRegistry&) { k.add<SureMsg>("sure_msg"); }
+
+TEST(CloseButton, AsksOnceThenWaitsForTheAnswerOnceTheConfirmationIsBuilt) {
+  GameHarness h(1, 15, registerSureMsg);
+  h.start("Credits");
+  touchable(h.world().create("close", 480, 320));
+  h.step(30);
+  h.tap(480, 320);
+  EXPECT_FALSE(h.plat.system.quitRequested);
   EXPECT_EQ(h.world().count("sure_msg"), 1);
   EXPECT_EQ(h.gs().clickable, 0);
   EXPECT_EQ(fieldNumber(h.world().first("close"), "click"), 0);
@@ -121,13 +131,12 @@ TEST_F(Buttons, StoreTitleSlidesInThenEnablesScrollingAndStaysOnTheDisplay) {
   Entity* t = h.world().first("txt_store");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->x, -1500);
-  const bool scrolls = h.world().kinds().find("ScrollCtrl") != nullptr;
   h.step(30);
   EXPECT_EQ(fieldNumber(t, "start"), 0);
   EXPECT_EQ(h.world().count("ScrollCtrl"), 0);
   h.step(60);
   EXPECT_EQ(fieldNumber(t, "start"), 1);
-  EXPECT_EQ(h.world().count("ScrollCtrl"), scrolls ? 1 : 0);
+  EXPECT_EQ(h.world().count("ScrollCtrl"), 1);
   EXPECT_EQ(t->frame, 0);  // the gun store, not the red-star one
   h.world().camera().y = 150;
   h.step();

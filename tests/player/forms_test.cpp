@@ -27,7 +27,7 @@ void registerOthers(KindRegistry& k, ScreenRegistry&) {
 }
 
 struct FormWorld : PartWorld {
-  FormWorld() : PartWorld({registerStreetView, registerPlayerForms, registerOthers}) {
+  FormWorld() : PartWorld({registerOthers, registerRun, registerPlayer}) {
     gs().lvl_start = 0;
     gs().num = 3;
   }

@@ -4,7 +4,7 @@ namespace mv::test {
 
 namespace {
 
-void registerStandIns(KindRegistry& k, ScreenRegistry&) {
+void registerTestKinds(KindRegistry& k, ScreenRegistry&) {
   k.family("player");
   for (const char* form : {"player_main", "player_survive", "player_M60", "player_RPG"})
     k.add<StandIn>(form, {.family = "player"});
@@ -22,7 +22,7 @@ void registerStandIns(KindRegistry& k, ScreenRegistry&) {
 }  // namespace
 
 WeaponWorld::WeaponWorld(std::optional<std::string> gunsIni)
-    : PartWorld({registerArsenal, registerFirearms, registerWeaponHud, registerStandIns, registerLateProjectiles},
+    : PartWorld({registerTestKinds, registerPlayer},
                 {.start = false}) {
   for (const char* n : {"mine", "bottle"}) sprites.add(boxPicture(n));
   if (gunsIni) dir.write("Guns.ini", *gunsIni);

@@ -16,7 +16,7 @@ class StandInDirector : public Entity {
 
 inline void registerMissingDirectors(KindRegistry& k, ScreenRegistry&) {
   for (const char* d : {"EnemiesCtrl", "EnviroCtrl"})
-    if (!k.find(d)) k.add<StandInDirector>(d);
+    if (!k.built(d)) k.add<StandInDirector>(d);
 }
 
 struct RunWorld : PartWorld, ::testing::Test {

@@ -106,26 +106,32 @@ void relaunch(GameHarness& h) {
   h.start("Logo");
 }
 
-TEST(ScreenFlow, FirstLaunchGoesToTheTutorialOnlyOnceItExists) {
+// The tutorial's last step built: a kind in place of its stand-in.
+class TutorialFinish : public Entity {};
+void registerTutorialFinish(KindRegistry& k, ScreenRegistry&) { k.add<TutorialFinish>("tut_finish"); }
+
+TEST(ScreenFlow, FirstLaunchGoesToTheMenuWhileTheTutorialIsAStandIn) {
   GameHarness h;
+  ASSERT_FALSE(h.world().kinds().built("tut_finish"));
   h.start("Logo");
-  ASSERT_NE(h.world().kinds().find("Ctrl"), nullptr);
   h.step(seconds(5));
-  if (h.world().kinds().find("tut_finish")) {
-    EXPECT_EQ(h.world().screen(), "Tutorial");
-    EXPECT_FALSE(h.plat.audio.everPlayedMusic());
-    EXPECT_EQ(h.plat.storage.read("init.ini", "Main", "tutorial", -1), 0);
-  } else {
-    EXPECT_EQ(h.world().screen(), "Main_Room");
-    EXPECT_EQ(h.plat.audio.track(), "music_menu");
-    EXPECT_EQ(h.plat.storage.read("init.ini", "Main", "tutorial", -1), 1);
-  }
+  EXPECT_EQ(h.world().screen(), "Main_Room");
+  EXPECT_EQ(h.plat.audio.track(), "music_menu");
+  EXPECT_EQ(h.plat.storage.read("init.ini", "Main", "tutorial", -1), 1);  // kept for when it is built
+}
+
+TEST(ScreenFlow, FirstLaunchGoesToTheTutorialOnceItIsBuilt) {
+  GameHarness h(1, 15, registerTutorialFinish);
+  h.start("Logo");
+  h.step(seconds(5));
+  EXPECT_EQ(h.world().screen(), "Tutorial");
+  EXPECT_FALSE(h.plat.audio.everPlayedMusic());
+  EXPECT_EQ(h.plat.storage.read("init.ini", "Main", "tutorial", -1), 0);
 }
 
 TEST(ScreenFlow, FirstLaunchEndedBeforeTheLogoFinishedSkipsTheTutorialNextTime) {
   GameHarness h;
   h.start("Logo");
-  ASSERT_NE(h.world().kinds().find("Ctrl"), nullptr);
   h.step(seconds(2));
   relaunch(h);
   h.step(seconds(5));
@@ -137,7 +143,6 @@ TEST(ScreenFlow, FirstLaunchEndedBeforeTheLogoFinishedSkipsTheTutorialNextTime) 
 TEST(ScreenFlow, LogoHoldsTheSessionControllerOnce) {
   GameHarness h;
   h.start("Logo");
-  ASSERT_NE(h.world().kinds().find("Ctrl"), nullptr);
   EXPECT_EQ(h.world().count("Ctrl"), 1);
   h.step(seconds(5) + 1);
   h.world().start("Logo");

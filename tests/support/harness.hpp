@@ -11,7 +11,8 @@ namespace mv::test {
 
 // Nothing runs until start().
 struct GameHarness : HeadlessRig {
-  explicit GameHarness(std::uint64_t seed = 1, int day = 15);
+  // `extra`: test kinds registered after the game's (taking stand-ins' places).
+  explicit GameHarness(std::uint64_t seed = 1, int day = 15, Registration extra = nullptr);
   std::unique_ptr<Game> game;
 
   void start(const std::string& screen = kFirstScreen) { game->start(screen); }

@@ -1,12 +1,15 @@
 #pragma once
 // A world of chosen parts of the game, on a test screen of any size:
 //
-//   PartWorld w({registerProfile, registerStreetView}, {.screenW = 1920, .screenH = 1280});
+//   PartWorld w({registerSession, registerRun}, {.screenW = 1920, .screenH = 1280});
 //   Entity* tile = w.make("street", 500, 0);
 //   w.step(10);
 //
-// A part is a registration function, or a fixture's own function that adds
-// stand-ins for the kinds of other parts. Fixtures that must prepare the
+// A part is a folder's registration function, or a fixture's own function
+// that adds test kinds in place of some of the game's: the first
+// registration of a name wins, so a fixture's own kinds go first. Every
+// kind of the game no part registers is a stand-in (creating it makes
+// nothing). Fixtures that must prepare the
 // world before its screen starts (pictures, files, persistent entities) ask
 // for `.start = false` and call start() themselves.
 #include <cstdint>
