@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "game/register.hpp"
 #include "run/run_world.hpp"
+#include "zombies/waves.hpp"
 
 namespace mv::test {
 namespace {
@@ -159,9 +161,15 @@ TEST_F(PauseTest, ContinueResumesAtOnceAndTheButtonWaitsForTheMessageToLeave) {
   EXPECT_EQ(enemies->y, 0);
   EXPECT_EQ(enviro->x, 32);
   EXPECT_EQ(enviro->y, 0);
-  if (dynamic_cast<StandInDirector*>(enemies)) {
-    EXPECT_EQ(enemies->timerLeft(0), StandInDirector::kPeriod - 1);
-  }
+  // Both start their timers afresh in the tap's frame, after that frame's
+  // timers have run: the zombie director's wave timers stand at the first
+  // waits it rolled, the stand-in's at its whole period.
+  const char* const firstWaits[] = {"zombie1", "zombie2", "zombie3", "zombie4", "zombie5", "mine", "mine2"};
+  static_assert(std::size(firstWaits) == std::size(kWaves));
+  for (std::size_t i = 0; i < std::size(kWaves); ++i)
+    EXPECT_EQ(enemies->timerLeft(kWaves[i].timer), fieldNumber(enemies, firstWaits[i])) << firstWaits[i];
+  ASSERT_NE(dynamic_cast<StandInDirector*>(enviro), nullptr);
+  EXPECT_EQ(enviro->timerLeft(0), StandInDirector::kPeriod);
 
   // Play runs on while the message slides out; the pause button waits.
   Entity* street = world().first("street");

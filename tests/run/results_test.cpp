@@ -59,16 +59,17 @@ TEST_F(Results, TheRunsStatisticsAreSavedAtOnce) {
   g.total_time = 4321;
   const std::pair<const char*, double> goals[] = {
       {"goal_headshots", 12}, {"goal_mailbox", 4}, {"goal_bottle", 9}, {"goal_shield", 1}};
-  // The goal counters belong to the goals; they are saved once the game has them.
-  bool counted = true;
-  for (auto [key, v] : goals) counted = g.fields().write(g, key, v) && counted;
+  // The game counts headshots for the goals; the other counters are saved
+  // as the goals' kinds come to count them.
+  ASSERT_TRUE(g.fields().write(g, "goal_headshots", 12.0));
+  for (auto [key, v] : goals) (void)g.fields().write(g, key, v);
   die();
   const std::pair<const char*, double> saved[] = {
       {"headshots", 510}, {"killed", 1020}, {"shield", 7}, {"pickup", 3}, {"total_time", 4321}};
   for (auto [key, v] : saved) EXPECT_EQ(stored(key), v) << key;
-  if (counted) {
-    for (auto [key, v] : goals) EXPECT_EQ(stored(key, "goals.ini", "Goals"), v) << key;
-  }
+  EXPECT_EQ(stored("goal_headshots", "goals.ini", "Goals"), 12);
+  for (auto [key, v] : goals)
+    if (g.fields().has(key)) EXPECT_EQ(stored(key, "goals.ini", "Goals"), v) << key;
   EXPECT_EQ(h.world().count("ParseCtrl"), 1);
 }
 
