@@ -103,7 +103,13 @@ class FieldTable {
   std::vector<FieldDesc<Obj>> fields_;
 };
 
-// Builder used inside a kind's `describe`: f.num("life", &ZombieHead::life).
+// A member and its field name, written once so the two cannot differ:
+//   f.num(MV_MEMBER(Mine, life)).integer(MV_MEMBER(Mine, grow));
+// Only a member whose name is not a usable word (a keyword, a name a base
+// class takes) is named by hand, next to the member.
+#define MV_MEMBER(Type, member) #member, &Type::member
+
+// Builder used inside a kind's `describe`: f.num(MV_MEMBER(ZombieHead, life)).
 // Members of base classes work too (a `double Base::*` converts).
 template <class T, class Obj>
 class FieldsOf {

@@ -10,19 +10,19 @@ namespace {
 EntityFields makeBuiltins() {
   EntityFields t;
   FieldsOf<Entity, Entity> f(t);
-  f.num("x", &Entity::x)
-      .num("y", &Entity::y)
-      .num("xscale", &Entity::xscale)
-      .num("yscale", &Entity::yscale)
-      .num("angle", &Entity::angle)
-      .num("alpha", &Entity::alpha)
-      .num("depth", &Entity::depth)
-      .num("frame", &Entity::frame)
-      .num("frame_speed", &Entity::frame_speed)
-      .num("speed", &Entity::speed)
-      .num("direction", &Entity::direction)
-      .num("gravity", &Entity::gravity)
-      .flag("visible", &Entity::visible);
+  f.num(MV_MEMBER(Entity, x))
+      .num(MV_MEMBER(Entity, y))
+      .num(MV_MEMBER(Entity, xscale))
+      .num(MV_MEMBER(Entity, yscale))
+      .num(MV_MEMBER(Entity, angle))
+      .num(MV_MEMBER(Entity, alpha))
+      .num(MV_MEMBER(Entity, depth))
+      .num(MV_MEMBER(Entity, frame))
+      .num(MV_MEMBER(Entity, frame_speed))
+      .num(MV_MEMBER(Entity, speed))
+      .num(MV_MEMBER(Entity, direction))
+      .num(MV_MEMBER(Entity, gravity))
+      .flag(MV_MEMBER(Entity, visible));
   t.add({"timer", FieldType::Integer, kTimers,
          [](const Entity& e, int i) -> Value { return static_cast<double>(e.timerLeft(i - 1)); },
          [](Entity& e, int i, const Value& v) {

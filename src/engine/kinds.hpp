@@ -1,12 +1,17 @@
 #pragma once
 // The kind registry: every kind is registered once, by its exact name, with
-// its family, its field table and its contact handlers.
+// its family, its field table and its contact handlers. A kind's file says
+// how to make it; its folder's kinds.cpp gives it its name:
 //
-//   class ZombieHead : public Kind {
-//     static void describe(mv::FieldsOf<ZombieHead, mv::Entity>& f) { f.num("life", &ZombieHead::life); }
-//     static void contacts(mv::ContactsOf<ZombieHead>& c) { c.on("bullet", &ZombieHead::hitByBullet); }
+//   class Mine : public Kind {                                      // street/mines.cpp
+//     static void describe(mv::FieldsOf<Mine, mv::Entity>& f) { f.num(MV_MEMBER(Mine, life)); }
+//     static void contacts(mv::ContactsOf<Mine>& c) { c.on("bullet", &Mine::touchBullet); }
 //   };
-//   reg.add<ZombieHead>("zombie_head_3", {.family = "zombie"}, [] { return std::make_unique<ZombieHead>(3); });
+//   KindDef mine() { return kindDef<Mine>(); }
+//   k.define("mine", mine());                                       // street/kinds.cpp
+//
+// Contact targets are names too, resolved once everything is registered:
+// an unknown one throws at start-up, whatever the order of registration.
 #include <functional>
 #include <map>
 #include <memory>

@@ -20,8 +20,8 @@ class PopIn : public Kind {
   // that keep all four. Others list theirs themselves.
   template <class T>
   static FieldsOf<T, Entity>& describePop(FieldsOf<T, Entity>& f) {
-    return f.integer("grow", &PopIn::grow).integer("delay", &PopIn::delay).num("size", &PopIn::size)
-        .num("size_origin", &PopIn::size_origin);
+    return f.integer(MV_MEMBER(PopIn, grow)).integer(MV_MEMBER(PopIn, delay)).num(MV_MEMBER(PopIn, size))
+        .num(MV_MEMBER(PopIn, size_origin));
   }
 
   void onTimer(int n) override {

@@ -17,8 +17,8 @@ class MenuButton : public PopIn {
 
   template <class T>
   static void describe(FieldsOf<T, Entity>& f) {
-    f.num("valx", &MenuButton::valx).num("valy", &MenuButton::valy).num("size", &MenuButton::size)
-        .integer("grow", &MenuButton::grow);
+    f.num(MV_MEMBER(MenuButton, valx)).num(MV_MEMBER(MenuButton, valy)).num(MV_MEMBER(MenuButton, size))
+        .integer(MV_MEMBER(MenuButton, grow));
   }
 
   void onCreate() override;

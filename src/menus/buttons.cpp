@@ -98,7 +98,7 @@ class CloseButton : public MenuButton {
   int click = 1;
   static void describe(FieldsOf<CloseButton, Entity>& f) {
     MenuButton::describe(f);
-    f.integer("click", &CloseButton::click);
+    f.integer(MV_MEMBER(CloseButton, click));
   }
 
  protected:
@@ -124,8 +124,8 @@ class StoreTitle : public Kind {
   int move = 1, start = 0;
   double gohere = 480, valx = 480, valy = 0;
   static void describe(FieldsOf<StoreTitle, Entity>& f) {
-    f.integer("move", &StoreTitle::move).integer("start", &StoreTitle::start)
-        .num("gohere", &StoreTitle::gohere).num("valx", &StoreTitle::valx).num("valy", &StoreTitle::valy);
+    f.integer(MV_MEMBER(StoreTitle, move)).integer(MV_MEMBER(StoreTitle, start))
+        .num(MV_MEMBER(StoreTitle, gohere)).num(MV_MEMBER(StoreTitle, valx)).num(MV_MEMBER(StoreTitle, valy));
   }
   void onCreate() override {
     valy = y;
@@ -163,7 +163,7 @@ class Shape : public Kind {
   int spin = 0, grow = 0;
   double size = 1.3;
   static void describe(FieldsOf<Shape, Entity>& f) {
-    f.integer("spin", &Shape::spin).integer("grow", &Shape::grow).num("size", &Shape::size);
+    f.integer(MV_MEMBER(Shape, spin)).integer(MV_MEMBER(Shape, grow)).num(MV_MEMBER(Shape, size));
   }
   void onCreate() override {
     x = rng().irange(10, 950);

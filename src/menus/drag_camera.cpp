@@ -19,10 +19,10 @@ class ScrollCtrl : public Kind {
   int scrolldir = 0, scrolldir2 = 0;
   int usemomentum = 1;
   static void describe(FieldsOf<ScrollCtrl, Entity>& f) {
-    f.integer("scroll", &ScrollCtrl::scroll).num("prevx", &ScrollCtrl::prevx).num("prevy", &ScrollCtrl::prevy);
-    f.num("momentum", &ScrollCtrl::momentum).num("momentum2", &ScrollCtrl::momentum2);
-    f.integer("scrolldir", &ScrollCtrl::scrolldir).integer("scrolldir2", &ScrollCtrl::scrolldir2);
-    f.integer("usemomentum", &ScrollCtrl::usemomentum);
+    f.integer(MV_MEMBER(ScrollCtrl, scroll)).num(MV_MEMBER(ScrollCtrl, prevx)).num(MV_MEMBER(ScrollCtrl, prevy));
+    f.num(MV_MEMBER(ScrollCtrl, momentum)).num(MV_MEMBER(ScrollCtrl, momentum2));
+    f.integer(MV_MEMBER(ScrollCtrl, scrolldir)).integer(MV_MEMBER(ScrollCtrl, scrolldir2));
+    f.integer(MV_MEMBER(ScrollCtrl, usemomentum));
   }
   void onCreate() override { world().storage().write("init.ini", "Main", "total_time", gs().total_time); }
 

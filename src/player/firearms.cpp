@@ -22,7 +22,7 @@ class Refire : public Kind {
   int reloading = 0;
 
   static void describe(FieldsOf<Refire, Entity>& f) {
-    f.integer("val", &Refire::val).integer("reloading", &Refire::reloading);
+    f.integer(MV_MEMBER(Refire, val)).integer(MV_MEMBER(Refire, reloading));
   }
 
   void onCreate() override {
@@ -73,12 +73,12 @@ class Weapon : public Kind {
   int ready = 0;
 
   static void describe(FieldsOf<Weapon, Entity>& f) {
-    f.integer("val", &Weapon::val)
-        .num("fdist", &Weapon::fdist)
-        .num("fdir", &Weapon::fdir)
-        .integer("die", &Weapon::die)
-        .num("size_die", &Weapon::size_die)
-        .integer("ready", &Weapon::ready);
+    f.integer(MV_MEMBER(Weapon, val))
+        .num(MV_MEMBER(Weapon, fdist))
+        .num(MV_MEMBER(Weapon, fdir))
+        .integer(MV_MEMBER(Weapon, die))
+        .num(MV_MEMBER(Weapon, size_die))
+        .integer(MV_MEMBER(Weapon, ready));
   }
 
   void onCreate() override {

@@ -33,11 +33,11 @@ class PlayerForm : public Kind {
 
   template <class T>
   static void describe(FieldsOf<T, Entity>& f) {
-    f.integer("moving", &PlayerForm::moving).num("cury", &PlayerForm::cury).num("newy", &PlayerForm::newy);
-    f.num("miny", &PlayerForm::miny).num("maxy", &PlayerForm::maxy).integer("canmove", &PlayerForm::canmove);
-    f.integer("die", &PlayerForm::die).num("size_die", &PlayerForm::size_die);
-    f.integer("hit", &PlayerForm::hit).integer("hit_timer", &PlayerForm::hit_timer);
-    f.integer("grow", &PlayerForm::grow).num("size", &PlayerForm::size).num("size_origin", &PlayerForm::size_origin);
+    f.integer(MV_MEMBER(PlayerForm, moving)).num(MV_MEMBER(PlayerForm, cury)).num(MV_MEMBER(PlayerForm, newy));
+    f.num(MV_MEMBER(PlayerForm, miny)).num(MV_MEMBER(PlayerForm, maxy)).integer(MV_MEMBER(PlayerForm, canmove));
+    f.integer(MV_MEMBER(PlayerForm, die)).num(MV_MEMBER(PlayerForm, size_die));
+    f.integer(MV_MEMBER(PlayerForm, hit)).integer(MV_MEMBER(PlayerForm, hit_timer));
+    f.integer(MV_MEMBER(PlayerForm, grow)).num(MV_MEMBER(PlayerForm, size)).num(MV_MEMBER(PlayerForm, size_origin));
   }
 
   void onCreate() final;
@@ -75,8 +75,8 @@ class PlayerMain final : public PlayerForm {
   Handle gun, shotgun, rifle, launcher, p90;
   static void describe(FieldsOf<PlayerMain, Entity>& f) {
     PlayerForm::describe(f);
-    f.ref("gun", &PlayerMain::gun).ref("shotgun", &PlayerMain::shotgun).ref("rifle", &PlayerMain::rifle);
-    f.ref("launcher", &PlayerMain::launcher).ref("p90", &PlayerMain::p90);
+    f.ref(MV_MEMBER(PlayerMain, gun)).ref(MV_MEMBER(PlayerMain, shotgun)).ref(MV_MEMBER(PlayerMain, rifle));
+    f.ref(MV_MEMBER(PlayerMain, launcher)).ref(MV_MEMBER(PlayerMain, p90));
   }
 
   // Form changes on contact.
@@ -109,7 +109,7 @@ class PlayerHeavy final : public PlayerForm {
   Handle m60, rpg;
   static void describe(FieldsOf<PlayerHeavy, Entity>& f) {
     PlayerForm::describe(f);
-    f.num("numprev", &PlayerHeavy::numprev).ref("m60", &PlayerHeavy::m60).ref("rpg", &PlayerHeavy::rpg);
+    f.num(MV_MEMBER(PlayerHeavy, numprev)).ref(MV_MEMBER(PlayerHeavy, m60)).ref(MV_MEMBER(PlayerHeavy, rpg));
   }
 
  protected:
@@ -128,7 +128,7 @@ class PlayerSurvive final : public PlayerForm {
   Handle gun;
   static void describe(FieldsOf<PlayerSurvive, Entity>& f) {
     PlayerForm::describe(f);
-    f.num("numprev", &PlayerSurvive::numprev).ref("gun", &PlayerSurvive::gun);
+    f.num(MV_MEMBER(PlayerSurvive, numprev)).ref(MV_MEMBER(PlayerSurvive, gun));
   }
   // The escort is over: back to player_main with the weapon selected
   // before. A dying form is left to its death.

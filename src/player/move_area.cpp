@@ -12,9 +12,9 @@ class MoveArea : public Kind {
   double fade_in = 0.75, fade_origin = 0.2, fade_out = 0.01;
   int die = 0;
   static void describe(FieldsOf<MoveArea, Entity>& f) {
-    f.integer("fade", &MoveArea::fade).num("fade_in", &MoveArea::fade_in);
-    f.num("fade_origin", &MoveArea::fade_origin).num("fade_out", &MoveArea::fade_out);
-    f.integer("die", &MoveArea::die);
+    f.integer(MV_MEMBER(MoveArea, fade)).num(MV_MEMBER(MoveArea, fade_in));
+    f.num(MV_MEMBER(MoveArea, fade_origin)).num(MV_MEMBER(MoveArea, fade_out));
+    f.integer(MV_MEMBER(MoveArea, die));
   }
   // Drawn with the run's HUD, above the street and its overlay; its creator
   // may place it elsewhere.

@@ -20,7 +20,7 @@ class Bullet : public Kind {
   int candmg = 1;
 
   static void describe(FieldsOf<Bullet, Entity>& f) {
-    f.integer("type", &Bullet::type).integer("mine", &Bullet::mine).integer("candmg", &Bullet::candmg);
+    f.integer(MV_MEMBER(Bullet, type)).integer(MV_MEMBER(Bullet, mine)).integer(MV_MEMBER(Bullet, candmg));
   }
 
   void onCreate() override { depth = -(y + 6); }
@@ -42,11 +42,11 @@ class Baseball : public Kind {
   int spin = 0;
 
   static void describe(FieldsOf<Baseball, Entity>& f) {
-    f.integer("candmg", &Baseball::candmg)
-        .integer("grow", &Baseball::grow)
-        .num("size", &Baseball::size)
-        .num("size_origin", &Baseball::size_origin)
-        .integer("spin", &Baseball::spin);
+    f.integer(MV_MEMBER(Baseball, candmg))
+        .integer(MV_MEMBER(Baseball, grow))
+        .num(MV_MEMBER(Baseball, size))
+        .num(MV_MEMBER(Baseball, size_origin))
+        .integer(MV_MEMBER(Baseball, spin));
   }
 
   void onCreate() override {
@@ -83,10 +83,10 @@ class RpgBullet : public Kind {
   double smoke_dist = 0, smoke_dir = 0, smoke_dist2 = 0, smoke_dir2 = 0;
 
   static void describe(FieldsOf<RpgBullet, Entity>& f) {
-    f.num("smoke_dist", &RpgBullet::smoke_dist)
-        .num("smoke_dir", &RpgBullet::smoke_dir)
-        .num("smoke_dist2", &RpgBullet::smoke_dist2)
-        .num("smoke_dir2", &RpgBullet::smoke_dir2);
+    f.num(MV_MEMBER(RpgBullet, smoke_dist))
+        .num(MV_MEMBER(RpgBullet, smoke_dir))
+        .num(MV_MEMBER(RpgBullet, smoke_dist2))
+        .num(MV_MEMBER(RpgBullet, smoke_dir2));
   }
   static void contacts(ContactsOf<RpgBullet>& c) {
     for (const char* target : kRocketStoppers) c.on(target, &RpgBullet::touchStopper);
@@ -146,11 +146,11 @@ class Smoke : public Kind {
   double fade_to = 0;
 
   static void describe(FieldsOf<Smoke, Entity>& f) {
-    f.integer("grow", &Smoke::grow)
-        .num("size", &Smoke::size)
-        .num("size_origin", &Smoke::size_origin)
-        .integer("fade", &Smoke::fade)
-        .num("fade_to", &Smoke::fade_to);
+    f.integer(MV_MEMBER(Smoke, grow))
+        .num(MV_MEMBER(Smoke, size))
+        .num(MV_MEMBER(Smoke, size_origin))
+        .integer(MV_MEMBER(Smoke, fade))
+        .num(MV_MEMBER(Smoke, fade_to));
   }
   static void contacts(ContactsOf<Smoke>& c) { c.on("bottle", &Smoke::touchBottle); }
 

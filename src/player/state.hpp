@@ -20,12 +20,12 @@ struct PlayerState {
 
   template <class F>
   static void describe(F& f) {
-    f.num("num", &PlayerState::num)
-        .nums("wephave", &PlayerState::wephave)
-        .nums("wepmaxammo", &PlayerState::wepmaxammo)
-        .nums("wepammo", &PlayerState::wepammo)
-        .nums("weprate", &PlayerState::weprate)
-        .nums("wepcan", &PlayerState::wepcan);
+    f.num(MV_MEMBER(PlayerState, num))
+        .nums(MV_MEMBER(PlayerState, wephave))
+        .nums(MV_MEMBER(PlayerState, wepmaxammo))
+        .nums(MV_MEMBER(PlayerState, wepammo))
+        .nums(MV_MEMBER(PlayerState, weprate))
+        .nums(MV_MEMBER(PlayerState, wepcan));
   }
 };
 

@@ -23,12 +23,12 @@ class WeaponHud : public Kind {
   int start = 0;
 
   static void describe(FieldsOf<WeaponHud, Entity>& f) {
-    f.integer("val", &WeaponHud::val)
-        .integer("grow", &WeaponHud::grow)
-        .integer("delay", &WeaponHud::delay)
-        .num("size", &WeaponHud::size)
-        .num("size_origin", &WeaponHud::size_origin)
-        .integer("start", &WeaponHud::start);
+    f.integer(MV_MEMBER(WeaponHud, val))
+        .integer(MV_MEMBER(WeaponHud, grow))
+        .integer(MV_MEMBER(WeaponHud, delay))
+        .num(MV_MEMBER(WeaponHud, size))
+        .num(MV_MEMBER(WeaponHud, size_origin))
+        .integer(MV_MEMBER(WeaponHud, start));
   }
 
   void onCreate() override {

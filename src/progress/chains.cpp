@@ -27,10 +27,10 @@ class ChainCtrl final : public Kind {
   int exp_chain_2 = 0, exp_chain_3 = 0, exp_chain_4 = 0, exp_chain_5 = 0;
 
   static void describe(FieldsOf<ChainCtrl, Entity>& f) {
-    f.integer("chain_2", &ChainCtrl::chain_2).integer("chain_3", &ChainCtrl::chain_3);
-    f.integer("chain_4", &ChainCtrl::chain_4).integer("chain_5", &ChainCtrl::chain_5);
-    f.integer("exp_chain_2", &ChainCtrl::exp_chain_2).integer("exp_chain_3", &ChainCtrl::exp_chain_3);
-    f.integer("exp_chain_4", &ChainCtrl::exp_chain_4).integer("exp_chain_5", &ChainCtrl::exp_chain_5);
+    f.integer(MV_MEMBER(ChainCtrl, chain_2)).integer(MV_MEMBER(ChainCtrl, chain_3));
+    f.integer(MV_MEMBER(ChainCtrl, chain_4)).integer(MV_MEMBER(ChainCtrl, chain_5));
+    f.integer(MV_MEMBER(ChainCtrl, exp_chain_2)).integer(MV_MEMBER(ChainCtrl, exp_chain_3));
+    f.integer(MV_MEMBER(ChainCtrl, exp_chain_4)).integer(MV_MEMBER(ChainCtrl, exp_chain_5));
   }
 
   void onCreate() override {

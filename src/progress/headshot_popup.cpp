@@ -15,9 +15,9 @@ class HeadshotPopup : public Kind {
   double fade_out = 0.01;
 
   static void describe(FieldsOf<HeadshotPopup, Entity>& f) {
-    f.num("gohere", &HeadshotPopup::gohere).num("endhere", &HeadshotPopup::endhere)
-        .integer("move", &HeadshotPopup::move).integer("fade", &HeadshotPopup::fade)
-        .num("fade_out", &HeadshotPopup::fade_out);
+    f.num(MV_MEMBER(HeadshotPopup, gohere)).num(MV_MEMBER(HeadshotPopup, endhere))
+        .integer(MV_MEMBER(HeadshotPopup, move)).integer(MV_MEMBER(HeadshotPopup, fade))
+        .num(MV_MEMBER(HeadshotPopup, fade_out));
   }
 
   void onCreate() override {

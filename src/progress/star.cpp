@@ -22,9 +22,9 @@ class Star : public Kind {
   double spin_to = 360, spin_origin = 0.1;
 
   static void describe(FieldsOf<Star, Entity>& f) {
-    f.integer("grow", &Star::grow).num("size", &Star::size).num("size_origin", &Star::size_origin)
-        .num("size_die", &Star::size_die).num("add", &Star::add).integer("spin", &Star::spin)
-        .num("spin_to", &Star::spin_to).num("spin_origin", &Star::spin_origin);
+    f.integer(MV_MEMBER(Star, grow)).num(MV_MEMBER(Star, size)).num(MV_MEMBER(Star, size_origin))
+        .num(MV_MEMBER(Star, size_die)).num(MV_MEMBER(Star, add)).integer(MV_MEMBER(Star, spin))
+        .num(MV_MEMBER(Star, spin_to)).num(MV_MEMBER(Star, spin_origin));
   }
 
   void onCreate() override {

@@ -11,7 +11,7 @@ struct ProgressState {
 
   template <class F>
   static void describe(F& f) {
-    f.num("goal_headshots", &ProgressState::goal_headshots);
+    f.num(MV_MEMBER(ProgressState, goal_headshots));
   }
 };
 

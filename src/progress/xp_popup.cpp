@@ -29,10 +29,10 @@ class XpPopup : public Kind {
   double fade_out = 0.01;
 
   static void describe(FieldsOf<XpPopup, Entity>& f) {
-    f.num("starty", &XpPopup::starty).num("movey", &XpPopup::movey).num("target", &XpPopup::target)
-        .integer("move", &XpPopup::move).integer("grow", &XpPopup::grow).num("size", &XpPopup::size)
-        .num("size_origin", &XpPopup::size_origin).integer("fade", &XpPopup::fade)
-        .num("fade_out", &XpPopup::fade_out);
+    f.num(MV_MEMBER(XpPopup, starty)).num(MV_MEMBER(XpPopup, movey)).num(MV_MEMBER(XpPopup, target))
+        .integer(MV_MEMBER(XpPopup, move)).integer(MV_MEMBER(XpPopup, grow)).num(MV_MEMBER(XpPopup, size))
+        .num(MV_MEMBER(XpPopup, size_origin)).integer(MV_MEMBER(XpPopup, fade))
+        .num(MV_MEMBER(XpPopup, fade_out));
   }
 
   void onCreate() override {

@@ -36,9 +36,9 @@ class CountdownDigit : public PopIn {
   int move = 0;  // 0 popping, 2 holding, 3 sliding out
 
   static void describe(FieldsOf<CountdownDigit, Entity>& f) {
-    f.num("endhere", &CountdownDigit::endhere).integer("grow", &CountdownDigit::grow)
-        .num("size", &CountdownDigit::size).num("size_origin", &CountdownDigit::size_origin)
-        .integer("delay", &CountdownDigit::delay).integer("move", &CountdownDigit::move);
+    f.num(MV_MEMBER(CountdownDigit, endhere)).integer(MV_MEMBER(CountdownDigit, grow))
+        .num(MV_MEMBER(CountdownDigit, size)).num(MV_MEMBER(CountdownDigit, size_origin))
+        .integer(MV_MEMBER(CountdownDigit, delay)).integer(MV_MEMBER(CountdownDigit, move));
   }
 
   void onCreate() override {

@@ -25,7 +25,7 @@ class DistanceHud : public Kind {
   int start = 0;
 
   static void describe(FieldsOf<DistanceHud, Entity>& f) {
-    f.num("gohere", &DistanceHud::gohere).integer("move", &DistanceHud::move).integer("start", &DistanceHud::start);
+    f.num(MV_MEMBER(DistanceHud, gohere)).integer(MV_MEMBER(DistanceHud, move)).integer(MV_MEMBER(DistanceHud, start));
   }
 
   void onCreate() override {

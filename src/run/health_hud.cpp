@@ -23,7 +23,7 @@ class HealthHud : public PopIn {
   HealthHud() : PopIn(1.5, 1) {}
 
   static void describe(FieldsOf<HealthHud, Entity>& f) {
-    describePop(f).integer("start", &HealthHud::start);
+    describePop(f).integer(MV_MEMBER(HealthHud, start));
   }
 
   void onCreate() override {

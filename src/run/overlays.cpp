@@ -18,8 +18,8 @@ class Darkening : public Kind {
   // A template so that DarkStart lists the same fields under its own kind.
   template <class T>
   static void describe(FieldsOf<T, Entity>& f) {
-    f.integer("fade", &Darkening::fade).num("fade_to", &Darkening::fade_to);
-    f.num("fade_out", &Darkening::fade_out).integer("die", &Darkening::die);
+    f.integer(MV_MEMBER(Darkening, fade)).num(MV_MEMBER(Darkening, fade_to));
+    f.num(MV_MEMBER(Darkening, fade_out)).integer(MV_MEMBER(Darkening, die));
   }
   void onCreate() override {
     alpha = 0;

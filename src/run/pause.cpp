@@ -27,7 +27,7 @@ class PauseButton : public PopIn {
   PauseButton() : PopIn(1.3, 1) {}
 
   static void describe(FieldsOf<PauseButton, Entity>& f) {
-    describePop(f).integer("click", &PauseButton::click);
+    describePop(f).integer(MV_MEMBER(PauseButton, click));
   }
 
   void onCreate() override {
@@ -67,7 +67,7 @@ class PauseMsgButton : public PopIn {
 
   template <class T>
   static void describe(FieldsOf<T, Entity>& f) {
-    describePop(f).ref("msg", &PauseMsgButton::msg);
+    describePop(f).ref(MV_MEMBER(PauseMsgButton, msg));
   }
 
   void onCreate() override { popAfter(10, 25); }
@@ -86,7 +86,7 @@ class ContinueButton : public PauseMsgButton {
 
   static void describe(FieldsOf<ContinueButton, Entity>& f) {
     PauseMsgButton::describe(f);
-    f.ref("close", &ContinueButton::close);
+    f.ref(MV_MEMBER(ContinueButton, close));
   }
 
   // No guard: a second tap while the message slides out resumes again and
@@ -109,7 +109,7 @@ class EndButton : public PauseMsgButton {
 
   static void describe(FieldsOf<EndButton, Entity>& f) {
     PauseMsgButton::describe(f);
-    f.ref("cont", &EndButton::cont);
+    f.ref(MV_MEMBER(EndButton, cont));
   }
 
   // The run is dropped: nothing of it is banked or saved.
@@ -135,8 +135,8 @@ class PauseMsg : public Kind {
   Handle close, cont;
 
   static void describe(FieldsOf<PauseMsg, Entity>& f) {
-    f.num("gohere", &PauseMsg::gohere).num("endhere", &PauseMsg::endhere).integer("move", &PauseMsg::move)
-        .ref("close", &PauseMsg::close).ref("cont", &PauseMsg::cont);
+    f.num(MV_MEMBER(PauseMsg, gohere)).num(MV_MEMBER(PauseMsg, endhere)).integer(MV_MEMBER(PauseMsg, move))
+        .ref(MV_MEMBER(PauseMsg, close)).ref(MV_MEMBER(PauseMsg, cont));
   }
 
   void onCreate() override {

@@ -27,7 +27,7 @@ class ParseCtrl : public Kind {
   double go_xp = 0;
   int get_them = 20;
   static void describe(FieldsOf<ParseCtrl, Entity>& f) {
-    f.num("go_xp", &ParseCtrl::go_xp).integer("get_them", &ParseCtrl::get_them);
+    f.num(MV_MEMBER(ParseCtrl, go_xp)).integer(MV_MEMBER(ParseCtrl, get_them));
   }
   void onStep() override {
     if (get_them > 0) {
@@ -43,10 +43,10 @@ class DieMsg : public Kind {
   int move = 1, start = 0;
   Handle cont;
   static void describe(FieldsOf<DieMsg, Entity>& f) {
-    f.num("gohere", &DieMsg::gohere).num("dist_main", &DieMsg::dist_main).num("show_dist", &DieMsg::show_dist)
-        .num("show_best", &DieMsg::show_best).num("show_stars", &DieMsg::show_stars)
-        .num("stars_main", &DieMsg::stars_main).integer("move", &DieMsg::move).integer("start", &DieMsg::start)
-        .ref("cont", &DieMsg::cont);
+    f.num(MV_MEMBER(DieMsg, gohere)).num(MV_MEMBER(DieMsg, dist_main)).num(MV_MEMBER(DieMsg, show_dist))
+        .num(MV_MEMBER(DieMsg, show_best)).num(MV_MEMBER(DieMsg, show_stars))
+        .num(MV_MEMBER(DieMsg, stars_main)).integer(MV_MEMBER(DieMsg, move)).integer(MV_MEMBER(DieMsg, start))
+        .ref(MV_MEMBER(DieMsg, cont));
   }
 
   void onCreate() override {
@@ -131,8 +131,8 @@ class ContinueButton : public PopIn {
  public:
   ContinueButton() : PopIn(1.5, 1) {}
   static void describe(FieldsOf<ContinueButton, Entity>& f) {
-    f.integer("grow", &ContinueButton::grow).num("size", &ContinueButton::size)
-        .num("size_origin", &ContinueButton::size_origin);
+    f.integer(MV_MEMBER(ContinueButton, grow)).num(MV_MEMBER(ContinueButton, size))
+        .num(MV_MEMBER(ContinueButton, size_origin));
   }
   void onCreate() override { popAfter(10, 25); }
   void onTimer(int n) override {
@@ -162,9 +162,9 @@ class TapPrompt : public Kind {
   double gohere = 480, fade_to = 1, fade_out = 0.2, canclick = 1;
   int move = 0, fade = 0;
   static void describe(FieldsOf<TapPrompt, Entity>& f) {
-    f.num("gohere", &TapPrompt::gohere).num("fade_to", &TapPrompt::fade_to)
-        .num("fade_out", &TapPrompt::fade_out).num("canclick", &TapPrompt::canclick)
-        .integer("move", &TapPrompt::move).integer("fade", &TapPrompt::fade);
+    f.num(MV_MEMBER(TapPrompt, gohere)).num(MV_MEMBER(TapPrompt, fade_to))
+        .num(MV_MEMBER(TapPrompt, fade_out)).num(MV_MEMBER(TapPrompt, canclick))
+        .integer(MV_MEMBER(TapPrompt, move)).integer(MV_MEMBER(TapPrompt, fade));
   }
   void onCreate() override {
     gohere = world().screenW() / 2;

@@ -12,7 +12,7 @@ class ShakeCtrl : public Kind {
   double amt = 0;
   double remove_ = 0.5;
   static void describe(FieldsOf<ShakeCtrl, Entity>& f) {
-    f.num("amt", &ShakeCtrl::amt).num("remove", &ShakeCtrl::remove_);
+    f.num(MV_MEMBER(ShakeCtrl, amt)).num("remove", &ShakeCtrl::remove_);
   }
   // Creators usually set their own amplitude right after creation.
   void onCreate() override { amt = rng().irange(2, 4); }

@@ -20,8 +20,8 @@ class StarHud : public PopIn {
   StarHud() : PopIn(1.5, 1) {}
 
   static void describe(FieldsOf<StarHud, Entity>& f) {
-    describePop(f).num("rate", &StarHud::rate).integer("start", &StarHud::start)
-        .num("stars_show", &StarHud::stars_show);
+    describePop(f).num(MV_MEMBER(StarHud, rate)).integer(MV_MEMBER(StarHud, start))
+        .num(MV_MEMBER(StarHud, stars_show));
   }
 
   void onCreate() override {

@@ -10,7 +10,7 @@ namespace {
 class Street : public Kind {
  public:
   double myspd = 1.5;
-  static void describe(FieldsOf<Street, Entity>& f) { f.num("myspd", &Street::myspd); }
+  static void describe(FieldsOf<Street, Entity>& f) { f.num(MV_MEMBER(Street, myspd)); }
   void onCreate() override {
     frame = gs().street;
     depth = gs().bg_depth;
@@ -36,8 +36,8 @@ class Fade : public Kind {
   int fade = 1;
   double fade_in = 0.8, fade_origin = 0.7;
   static void describe(FieldsOf<Fade, Entity>& f) {
-    f.integer("grow", &Fade::grow).num("size", &Fade::size).num("size_origin", &Fade::size_origin);
-    f.integer("fade", &Fade::fade).num("fade_in", &Fade::fade_in).num("fade_origin", &Fade::fade_origin);
+    f.integer(MV_MEMBER(Fade, grow)).num(MV_MEMBER(Fade, size)).num(MV_MEMBER(Fade, size_origin));
+    f.integer(MV_MEMBER(Fade, fade)).num(MV_MEMBER(Fade, fade_in)).num(MV_MEMBER(Fade, fade_origin));
   }
   void onCreate() override { depth = gs().fade_depth; }
   void onStep() override {

@@ -40,10 +40,10 @@ class SignInButton : public PopIn {
   double size_die = 0.01, rate = 0.4;
   SignInButton() : PopIn(1.3, 1) {}
   static void describe(FieldsOf<SignInButton, Entity>& f) {
-    f.integer("grow", &SignInButton::grow).integer("die", &SignInButton::die)
-        .integer("click", &SignInButton::click).num("size", &SignInButton::size)
-        .num("size_origin", &SignInButton::size_origin).num("size_die", &SignInButton::size_die)
-        .num("rate", &SignInButton::rate);
+    f.integer(MV_MEMBER(SignInButton, grow)).integer(MV_MEMBER(SignInButton, die))
+        .integer(MV_MEMBER(SignInButton, click)).num(MV_MEMBER(SignInButton, size))
+        .num(MV_MEMBER(SignInButton, size_origin)).num(MV_MEMBER(SignInButton, size_die))
+        .num(MV_MEMBER(SignInButton, rate));
   }
   void onCreate() override {
     popAfter(20, 30);

@@ -34,7 +34,7 @@ class Logo : public Kind {
   double fade_to = 1, fade_origin = 0.01;
   int fade = 0;
   static void describe(FieldsOf<Logo, Entity>& f) {
-    f.num("fade_to", &Logo::fade_to).num("fade_origin", &Logo::fade_origin).integer("fade", &Logo::fade);
+    f.num(MV_MEMBER(Logo, fade_to)).num(MV_MEMBER(Logo, fade_origin)).integer(MV_MEMBER(Logo, fade));
   }
   void onCreate() override {
     alpha = 0;
@@ -80,9 +80,9 @@ class LoadingLabel : public Kind {
   double gohere = 480, endhere = 2200, fade_to = 0.01, fade_origin = 1;
   int move = 1, fade = 0;
   static void describe(FieldsOf<LoadingLabel, Entity>& f) {
-    f.num("gohere", &LoadingLabel::gohere).num("endhere", &LoadingLabel::endhere)
-        .num("fade_to", &LoadingLabel::fade_to).num("fade_origin", &LoadingLabel::fade_origin)
-        .integer("move", &LoadingLabel::move).integer("fade", &LoadingLabel::fade);
+    f.num(MV_MEMBER(LoadingLabel, gohere)).num(MV_MEMBER(LoadingLabel, endhere))
+        .num(MV_MEMBER(LoadingLabel, fade_to)).num(MV_MEMBER(LoadingLabel, fade_origin))
+        .integer(MV_MEMBER(LoadingLabel, move)).integer(MV_MEMBER(LoadingLabel, fade));
   }
   void onCreate() override {
     gohere = world().screenW() / 2;
@@ -119,7 +119,7 @@ class Hints : public Kind {
   double gohere = 480, endhere = 2600;
   int move = 1;
   static void describe(FieldsOf<Hints, Entity>& f) {
-    f.num("gohere", &Hints::gohere).num("endhere", &Hints::endhere).integer("move", &Hints::move);
+    f.num(MV_MEMBER(Hints, gohere)).num(MV_MEMBER(Hints, endhere)).integer(MV_MEMBER(Hints, move));
   }
   void onCreate() override {
     gohere = world().screenW() / 2;
@@ -147,8 +147,8 @@ class Title : public PopIn {
   double rate = 0.3;
   Title() : PopIn(1.8, 1) {}
   static void describe(FieldsOf<Title, Entity>& f) {
-    f.integer("grow", &Title::grow).num("size", &Title::size).num("size_origin", &Title::size_origin)
-        .num("rate", &Title::rate);
+    f.integer(MV_MEMBER(Title, grow)).num(MV_MEMBER(Title, size)).num(MV_MEMBER(Title, size_origin))
+        .num(MV_MEMBER(Title, rate));
   }
   void onCreate() override {
     autoSignIn(world());

@@ -17,7 +17,7 @@ class DemoSpinner : public Kind {
   int taps = 0;
   double phase = 0;
   static void describe(FieldsOf<DemoSpinner, Entity>& f) {
-    f.integer("grow", &DemoSpinner::grow).integer("taps", &DemoSpinner::taps);
+    f.integer(MV_MEMBER(DemoSpinner, grow)).integer(MV_MEMBER(DemoSpinner, taps));
   }
   void onCreate() override {
     phase = rng().real(0, 360);

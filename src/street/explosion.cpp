@@ -40,10 +40,10 @@ class Explosion final : public Kind {
   int die = 0;
 
   static void describe(FieldsOf<Explosion, Entity>& f) {
-    f.integer("candmg", &Explosion::candmg).num("dmg", &Explosion::dmg);
-    f.integer("grow", &Explosion::grow).num("size", &Explosion::size).num("size_origin", &Explosion::size_origin);
-    f.num("size_die", &Explosion::size_die).integer("fade", &Explosion::fade).num("fade_to", &Explosion::fade_to);
-    f.integer("die", &Explosion::die);
+    f.integer(MV_MEMBER(Explosion, candmg)).num(MV_MEMBER(Explosion, dmg));
+    f.integer(MV_MEMBER(Explosion, grow)).num(MV_MEMBER(Explosion, size)).num(MV_MEMBER(Explosion, size_origin));
+    f.num(MV_MEMBER(Explosion, size_die)).integer(MV_MEMBER(Explosion, fade)).num(MV_MEMBER(Explosion, fade_to));
+    f.integer(MV_MEMBER(Explosion, die));
   }
   static void contacts(ContactsOf<Explosion>& c) { c.on("player", &Explosion::touchPlayer); }
 
@@ -97,8 +97,8 @@ class Crater final : public Kind {
   int die = 0;
 
   static void describe(FieldsOf<Crater, Entity>& f) {
-    f.num("fade_to", &Crater::fade_to).integer("grow", &Crater::grow).num("size", &Crater::size);
-    f.num("size_origin", &Crater::size_origin).num("size_die", &Crater::size_die).integer("die", &Crater::die);
+    f.num(MV_MEMBER(Crater, fade_to)).integer(MV_MEMBER(Crater, grow)).num(MV_MEMBER(Crater, size));
+    f.num(MV_MEMBER(Crater, size_origin)).num(MV_MEMBER(Crater, size_die)).integer(MV_MEMBER(Crater, die));
   }
 
   void onCreate() override {

@@ -44,12 +44,12 @@ class Mine final : public Kind {
   int die = 0;
 
   static void describe(FieldsOf<Mine, Entity>& f) {
-    f.num("lifemax", &Mine::lifemax).num("life", &Mine::life).integer("make", &Mine::make);
-    f.integer("get_item", &Mine::get_item).integer("type", &Mine::type);
-    f.integer("push", &Mine::push).num("pushx", &Mine::pushx);
-    f.integer("grow", &Mine::grow).num("size", &Mine::size).num("size_origin", &Mine::size_origin);
-    f.num("size_die", &Mine::size_die).integer("hit", &Mine::hit).integer("hit_timer", &Mine::hit_timer);
-    f.integer("die", &Mine::die);
+    f.num(MV_MEMBER(Mine, lifemax)).num(MV_MEMBER(Mine, life)).integer(MV_MEMBER(Mine, make));
+    f.integer(MV_MEMBER(Mine, get_item)).integer(MV_MEMBER(Mine, type));
+    f.integer(MV_MEMBER(Mine, push)).num(MV_MEMBER(Mine, pushx));
+    f.integer(MV_MEMBER(Mine, grow)).num(MV_MEMBER(Mine, size)).num(MV_MEMBER(Mine, size_origin));
+    f.num(MV_MEMBER(Mine, size_die)).integer(MV_MEMBER(Mine, hit)).integer(MV_MEMBER(Mine, hit_timer));
+    f.integer(MV_MEMBER(Mine, die));
   }
   static void contacts(ContactsOf<Mine>& c) {
     c.on("baseball", &Mine::touchBaseball).on("bullet", &Mine::touchBullet);

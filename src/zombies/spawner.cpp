@@ -20,15 +20,15 @@ class EnemiesCtrl final : public Kind {
   int more1 = 0, more2 = 0, more3 = 0, more4 = 0, more5 = 0, moremine = 0, moremine2 = 0;
 
   static void describe(FieldsOf<EnemiesCtrl, Entity>& f) {
-    f.integer("zombie_limit", &EnemiesCtrl::zombie_limit).integer("mine_limit", &EnemiesCtrl::mine_limit);
-    f.integer("zombie1", &EnemiesCtrl::zombie1).integer("zombie2", &EnemiesCtrl::zombie2);
-    f.integer("zombie3", &EnemiesCtrl::zombie3).integer("zombie4", &EnemiesCtrl::zombie4);
-    f.integer("zombie5", &EnemiesCtrl::zombie5).integer("mine", &EnemiesCtrl::mine);
-    f.integer("mine2", &EnemiesCtrl::mine2);
-    f.integer("more1", &EnemiesCtrl::more1).integer("more2", &EnemiesCtrl::more2);
-    f.integer("more3", &EnemiesCtrl::more3).integer("more4", &EnemiesCtrl::more4);
-    f.integer("more5", &EnemiesCtrl::more5).integer("moremine", &EnemiesCtrl::moremine);
-    f.integer("moremine2", &EnemiesCtrl::moremine2);
+    f.integer(MV_MEMBER(EnemiesCtrl, zombie_limit)).integer(MV_MEMBER(EnemiesCtrl, mine_limit));
+    f.integer(MV_MEMBER(EnemiesCtrl, zombie1)).integer(MV_MEMBER(EnemiesCtrl, zombie2));
+    f.integer(MV_MEMBER(EnemiesCtrl, zombie3)).integer(MV_MEMBER(EnemiesCtrl, zombie4));
+    f.integer(MV_MEMBER(EnemiesCtrl, zombie5)).integer(MV_MEMBER(EnemiesCtrl, mine));
+    f.integer(MV_MEMBER(EnemiesCtrl, mine2));
+    f.integer(MV_MEMBER(EnemiesCtrl, more1)).integer(MV_MEMBER(EnemiesCtrl, more2));
+    f.integer(MV_MEMBER(EnemiesCtrl, more3)).integer(MV_MEMBER(EnemiesCtrl, more4));
+    f.integer(MV_MEMBER(EnemiesCtrl, more5)).integer(MV_MEMBER(EnemiesCtrl, moremine));
+    f.integer(MV_MEMBER(EnemiesCtrl, moremine2));
   }
 
   void onCreate() override;
@@ -125,8 +125,8 @@ class SoundCtrl final : public Kind {
   int snd1 = 0, snd2 = 0, snd3 = 0;
 
   static void describe(FieldsOf<SoundCtrl, Entity>& f) {
-    f.integer("zomb1", &SoundCtrl::zomb1).integer("zomb2", &SoundCtrl::zomb2).integer("zomb3", &SoundCtrl::zomb3);
-    f.integer("snd1", &SoundCtrl::snd1).integer("snd2", &SoundCtrl::snd2).integer("snd3", &SoundCtrl::snd3);
+    f.integer(MV_MEMBER(SoundCtrl, zomb1)).integer(MV_MEMBER(SoundCtrl, zomb2)).integer(MV_MEMBER(SoundCtrl, zomb3));
+    f.integer(MV_MEMBER(SoundCtrl, snd1)).integer(MV_MEMBER(SoundCtrl, snd2)).integer(MV_MEMBER(SoundCtrl, snd3));
   }
 
   void onCreate() override {

@@ -37,9 +37,9 @@ class ZombiePart : public Kind {
 
   template <class T>
   static void describePart(FieldsOf<T, Entity>& f) {
-    f.integer("hit", &ZombiePart::hit).integer("hit_timer", &ZombiePart::hit_timer);
-    f.integer("grow", &ZombiePart::grow).num("size", &ZombiePart::size).num("size_origin", &ZombiePart::size_origin);
-    f.num("size_die", &ZombiePart::size_die).integer("die", &ZombiePart::die);
+    f.integer(MV_MEMBER(ZombiePart, hit)).integer(MV_MEMBER(ZombiePart, hit_timer));
+    f.integer(MV_MEMBER(ZombiePart, grow)).num(MV_MEMBER(ZombiePart, size)).num(MV_MEMBER(ZombiePart, size_origin));
+    f.num(MV_MEMBER(ZombiePart, size_die)).integer(MV_MEMBER(ZombiePart, die));
   }
 
   void struck() {
@@ -77,10 +77,10 @@ class LifeBar final : public Kind {
   double size_die = 0.01;
 
   static void describe(FieldsOf<LifeBar, Entity>& f) {
-    f.num("lifemax", &LifeBar::lifemax).num("life", &LifeBar::life);
-    f.num("starty", &LifeBar::starty).num("movey", &LifeBar::movey).num("target", &LifeBar::target);
-    f.integer("move", &LifeBar::move).integer("start", &LifeBar::start).integer("die", &LifeBar::die);
-    f.ref("head_id", &LifeBar::head_id).num("size_die", &LifeBar::size_die);
+    f.num(MV_MEMBER(LifeBar, lifemax)).num(MV_MEMBER(LifeBar, life));
+    f.num(MV_MEMBER(LifeBar, starty)).num(MV_MEMBER(LifeBar, movey)).num(MV_MEMBER(LifeBar, target));
+    f.integer(MV_MEMBER(LifeBar, move)).integer(MV_MEMBER(LifeBar, start)).integer(MV_MEMBER(LifeBar, die));
+    f.ref(MV_MEMBER(LifeBar, head_id)).num(MV_MEMBER(LifeBar, size_die));
   }
 
   // 0 full (and any life below 1), 1 under 70 %, 2 under 50 %, 3 under 20 %.
@@ -128,11 +128,11 @@ class ZombieHead final : public ZombiePart {
 
   static void describe(FieldsOf<ZombieHead, Entity>& f) {
     describePart(f);
-    f.num("lifemax", &ZombieHead::lifemax).num("life", &ZombieHead::life).integer("shots", &ZombieHead::shots);
-    f.num("star_get", &ZombieHead::star_get).num("spd", &ZombieHead::spd);
-    f.integer("push", &ZombieHead::push).num("pushx", &ZombieHead::pushx);
-    f.integer("show_hp", &ZombieHead::show_hp).ref("hp_id", &ZombieHead::hp_id);
-    f.num("dist", &ZombieHead::dist).ref("body_id", &ZombieHead::body_id);
+    f.num(MV_MEMBER(ZombieHead, lifemax)).num(MV_MEMBER(ZombieHead, life)).integer(MV_MEMBER(ZombieHead, shots));
+    f.num(MV_MEMBER(ZombieHead, star_get)).num(MV_MEMBER(ZombieHead, spd));
+    f.integer(MV_MEMBER(ZombieHead, push)).num(MV_MEMBER(ZombieHead, pushx));
+    f.integer(MV_MEMBER(ZombieHead, show_hp)).ref(MV_MEMBER(ZombieHead, hp_id));
+    f.num(MV_MEMBER(ZombieHead, dist)).ref(MV_MEMBER(ZombieHead, body_id));
   }
   static void contacts(ContactsOf<ZombieHead>& c) {
     c.on("baseball", &ZombieHead::touchBaseball).on("bullet", &ZombieHead::touchBullet);
@@ -172,7 +172,7 @@ class ZombieBody final : public ZombiePart {
 
   static void describe(FieldsOf<ZombieBody, Entity>& f) {
     describePart(f);
-    f.ref("head_id", &ZombieBody::head_id).integer("bite", &ZombieBody::bite).ref("shield_id", &ZombieBody::shield_id);
+    f.ref(MV_MEMBER(ZombieBody, head_id)).integer(MV_MEMBER(ZombieBody, bite)).ref(MV_MEMBER(ZombieBody, shield_id));
   }
   static void contacts(ContactsOf<ZombieBody>& c) {
     c.on("baseball", &ZombieBody::touchBaseball).on("bullet", &ZombieBody::touchBullet);
