@@ -54,7 +54,7 @@ struct KindOptions {
 
 struct KindInfo {
   std::string name;
-  bool standIn = false;  // a name the game refers to whose kind is not built: creating it makes nothing
+  bool standIn = false;  // a name with no kind behind it: creating it makes nothing
   int index = -1;
   std::string familyName;
   const KindInfo* family = nullptr;
@@ -125,9 +125,9 @@ class KindRegistry {
     const KindDef d = byName(name);
     return define(std::move(name), d, opt);
   }
-  // A name the game already creates, touches or writes to, for a kind not
-  // built yet: creating it makes nothing, it has no fields and no entities.
-  // Registering the real kind under the name later takes its place.
+  // A name the game creates, counts or touches with no kind behind it:
+  // creating it makes nothing, it has no fields and no entities. A kind
+  // registered under the name takes its place.
   KindInfo& standIn(std::string name, const char* familyName = nullptr);
 
   // Null for an unknown name: for names typed by a person (the driver).

@@ -1,8 +1,7 @@
-// Kinds the game already names (creates, counts, touches) but that are not
-// built yet. Each is a stand-in: creating one makes nothing, so a misspelt
-// name still fails while the rest of the game runs as if the kind were
-// absent. Building a kind means deleting its line here and adding it to its
-// folder's list.
+// Names the game uses (creates, counts, touches) with no kind behind them.
+// Each is a stand-in: creating one makes nothing, so the rest of the game
+// runs as if the kind were absent while a misspelt name still fails. A
+// kind's line moves from here to its folder's list when the kind is built.
 #include "game/register.hpp"
 
 namespace mv {

@@ -70,7 +70,7 @@ class DieMsg : public Kind {
     w.storage().write("init.ini", "Main",
                       {{"headshots", g.headshots}, {"killed", g.killed}, {"shield", g.shield},
                        {"pickup", g.pickup}, {"total_time", g.total_time}});
-    // The goal counters are written as far as the game counts them yet.
+    // The goal counters the game state holds are written.
     std::vector<std::pair<std::string, double>> goals;
     for (const char* key : kGoalCounters) {
       Value v;
