@@ -32,7 +32,4 @@ KindDef tapPrompt();
 
 void levelLayout(World& w);
 
-// The run's answer to the app leaving the foreground (pause when it can).
-void onAppBackground(World& w);
-
 }  // namespace mv

@@ -1,6 +1,7 @@
 // The pause: the button in the top-left corner, the message that slides in
 // over a dark overlay, and its continue and end buttons.
 #include "game/pop_in.hpp"
+#include "game/register.hpp"
 #include "run/kinds.hpp"
 #include "run/pause.hpp"
 #include "session/flow.hpp"

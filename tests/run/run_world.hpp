@@ -1,6 +1,6 @@
 #pragma once
-// The whole game on the run screen, with stand-ins for the two directors
-// while a build has none, and a finger to tap with.
+// The whole game on the run screen, a test director in place of each
+// director the game has as a stand-in, and a finger to tap with.
 #include "game/game.hpp"
 #include "support/part_world.hpp"
 
