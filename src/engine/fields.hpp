@@ -69,7 +69,7 @@ class FieldTable {
     out = d->get(o, idx);
     return true;
   }
-  bool write(Obj& o, std::string_view name, const Value& v) const {
+  [[nodiscard]] bool write(Obj& o, std::string_view name, const Value& v) const {
     const FieldDesc<Obj>* d;
     int idx;
     if (!locate(name, d, idx)) return false;

@@ -60,7 +60,9 @@ TEST_P(EveryKind, IsMadeAloneReadsAndWritesItsFieldsStepsAndLeavesWithItsScreen)
   const bool stayed = w.world().exists(h);
   w.world().start("Blank_2");
   ASSERT_EQ(w.world().screen(), "Blank_2");
-  if (stayed) EXPECT_EQ(w.world().exists(h), persistent);
+  if (stayed) {
+    EXPECT_EQ(w.world().exists(h), persistent);
+  }
   w.step(60);
 }
 

@@ -68,8 +68,11 @@ TEST_F(Results, TheRunsStatisticsAreSavedAtOnce) {
       {"headshots", 510}, {"killed", 1020}, {"shield", 7}, {"pickup", 3}, {"total_time", 4321}};
   for (auto [key, v] : saved) EXPECT_EQ(stored(key), v) << key;
   EXPECT_EQ(stored("goal_headshots", "goals.ini", "Goals"), 12);
-  for (auto [key, v] : goals)
-    if (g.fields().has(key)) EXPECT_EQ(stored(key, "goals.ini", "Goals"), v) << key;
+  for (auto [key, v] : goals) {
+    if (g.fields().has(key)) {
+      EXPECT_EQ(stored(key, "goals.ini", "Goals"), v) << key;
+    }
+  }
   EXPECT_EQ(h.world().count("ParseCtrl"), 1);
 }
 
