@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/sprites.hpp"
+#include "game/feedback.hpp"
 #include "game/register.hpp"
 #include "menus/button.hpp"
 #include "session/flow.hpp"
@@ -21,7 +22,7 @@ void MenuButton::onCreate() {
 }
 
 void MenuButton::popAndPulse() {
-  if (popFrame(0.24, 0.12) == PopEvent::Settled) {
+  if (popFrame(0.24, 0.12)) {
     grow = 1;
     size = 1.1;
   }
@@ -119,13 +120,14 @@ class CloseButton : public MenuButton {
 
 // --- store title ------------------------------------------------------------
 
-class StoreTitle : public Kind {
+class StoreTitle : public Kind, public Slide {
  public:
-  int move = 1, start = 0;
-  double gohere = 480, valx = 480, valy = 0;
+  StoreTitle() : Slide(480, 0) {}
+  int start = 0;
+  double valx = 480, valy = 0;
   static void describe(FieldsOf<StoreTitle, Entity>& f) {
-    f.integer("move", &StoreTitle::move).integer("start", &StoreTitle::start)
-        .num("gohere", &StoreTitle::gohere).num("valx", &StoreTitle::valx).num("valy", &StoreTitle::valy);
+    f.integer("move", &Slide::move).integer("start", &StoreTitle::start)
+        .num("gohere", &Slide::gohere).num("valx", &StoreTitle::valx).num("valy", &StoreTitle::valy);
   }
   void onCreate() override {
     valy = y;
@@ -135,8 +137,7 @@ class StoreTitle : public Kind {
     depth = gs().hud_depth;
   }
   void onStep() override {
-    if (move == 1 && easeTo(x, gohere, 0.1)) {
-      move = 2;
+    if (slideStep(x, 0.1, 0.1) == SlideEvent::Arrived) {
       start = 1;
       // Scrolling starts only once the title has arrived.
       createIfKnown(world(), "ScrollCtrl", 0, 0);

@@ -15,11 +15,12 @@
 //   PlayerSurvive::endEscort()                        // the escort end
 #include <vector>
 
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 
 namespace mv {
 
-class PlayerForm : public Kind {
+class PlayerForm : public Kind, public HitFeedback {
  public:
   int moving = 0;
   double cury = 0, newy = 0;
@@ -27,17 +28,14 @@ class PlayerForm : public Kind {
   int canmove = 1;
   int die = 0;
   double size_die = 0.01;
-  int hit = 0, hit_timer = kHitFrames;
-  int grow = 0;
-  double size = 1.2, size_origin = 1;
 
   template <class T>
   static void describe(FieldsOf<T, Entity>& f) {
     f.integer("moving", &PlayerForm::moving).num("cury", &PlayerForm::cury).num("newy", &PlayerForm::newy);
     f.num("miny", &PlayerForm::miny).num("maxy", &PlayerForm::maxy).integer("canmove", &PlayerForm::canmove);
     f.integer("die", &PlayerForm::die).num("size_die", &PlayerForm::size_die);
-    f.integer("hit", &PlayerForm::hit).integer("hit_timer", &PlayerForm::hit_timer);
-    f.integer("grow", &PlayerForm::grow).num("size", &PlayerForm::size).num("size_origin", &PlayerForm::size_origin);
+    describeHitFlash(f);
+    describeSwell(f);
   }
 
   void onCreate() final;

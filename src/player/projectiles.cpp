@@ -4,6 +4,7 @@
 #include "player/projectiles.hpp"
 
 #include "engine/geometry.hpp"
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 #include "game/register.hpp"
 #include "player/later_kinds.hpp"
@@ -35,19 +36,15 @@ class Bullet : public Kind {
   }
 };
 
-class Baseball : public Kind {
+class Baseball : public Kind, public Swell {
  public:
+  Baseball() : Swell(1.2, 1, 1) {}
   int candmg = 1;
-  int grow = 1;
-  double size = 1.2, size_origin = 1;
   int spin = 0;
 
   static void describe(FieldsOf<Baseball, Entity>& f) {
-    f.integer("candmg", &Baseball::candmg)
-        .integer("grow", &Baseball::grow)
-        .num("size", &Baseball::size)
-        .num("size_origin", &Baseball::size_origin)
-        .integer("spin", &Baseball::spin);
+    f.integer("candmg", &Baseball::candmg);
+    describeSwell(f).integer("spin", &Baseball::spin);
   }
 
   void onCreate() override {
@@ -59,8 +56,7 @@ class Baseball : public Kind {
 
   void onStep() override {
     yscale = xscale;
-    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.33, 0.22) == PopEvent::Peaked) size = size_origin;
-    if (grow == 2) popStep(xscale, grow, size, size, 0.33, 0.22);
+    swellStep(xscale, 0.33, 0.22);
     angle += spin;
     if (x >= 980 || y >= 660 || farOffTopOrLeft(*this)) {
       remove();
@@ -136,19 +132,14 @@ class RpgBullet : public Kind {
   }
 };
 
-class Smoke : public Kind {
+class Smoke : public Kind, public Swell {
  public:
-  int grow = 1;
-  double size = 1, size_origin = 1;
+  Smoke() : Swell(1, 1, 1) {}
   int fade = 0;
   double fade_to = 0;
 
   static void describe(FieldsOf<Smoke, Entity>& f) {
-    f.integer("grow", &Smoke::grow)
-        .num("size", &Smoke::size)
-        .num("size_origin", &Smoke::size_origin)
-        .integer("fade", &Smoke::fade)
-        .num("fade_to", &Smoke::fade_to);
+    describeSwell(f).integer("fade", &Smoke::fade).num("fade_to", &Smoke::fade_to);
   }
 
   void onCreate() override {
@@ -161,14 +152,11 @@ class Smoke : public Kind {
 
   void onStep() override {
     yscale = xscale;
-    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.35, 0.26) == PopEvent::Peaked) size = size_origin;
-    if (grow == 2 && popStep(xscale, grow, size, size, 0.35, 0.26) == PopEvent::Settled) fade = 1;
-    if (fade == 1) {
-      easeTo(alpha, fade_to, 0.15);
-      if (fle(alpha, 0)) {
-        remove();
-        return;
-      }
+    if (swellStep(xscale, 0.35, 0.26)) fade = 1;
+    // Toward fade_to 0 the falling rule is alpha <= 0 within the tolerance.
+    if (fade == 1 && easeTo(alpha, fade_to, 0.15)) {
+      remove();
+      return;
     }
     depth = -y;
   }

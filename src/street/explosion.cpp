@@ -3,6 +3,7 @@
 // touches reacts for its whole life (their own contacts say how).
 #include <cmath>
 
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 #include "session/flow.hpp"
 #include "street/blast.hpp"
@@ -26,21 +27,20 @@ constexpr ExplosionRow kExplosions[] = {
     {"explosion_2", {"snd_explosion", "snd_explosion_3"}},
 };
 
-class Explosion final : public Kind {
+class Explosion final : public Kind, public Swell {
  public:
-  explicit Explosion(const ExplosionRow& row) : row_(row) {}
+  explicit Explosion(const ExplosionRow& row) : Swell(1.3, 1, 1), row_(row) {}
 
   int candmg = 1;
   double dmg = 0;
-  int grow = 1;
-  double size = 1.3, size_origin = 1, size_die = 0.01;
+  double size_die = 0.01;
   int fade = 0;
   double fade_to = 0.01;
   int die = 0;
 
   static void describe(FieldsOf<Explosion, Entity>& f) {
     f.integer("candmg", &Explosion::candmg).num("dmg", &Explosion::dmg);
-    f.integer("grow", &Explosion::grow).num("size", &Explosion::size).num("size_origin", &Explosion::size_origin);
+    describeSwell(f);
     f.num("size_die", &Explosion::size_die).integer("fade", &Explosion::fade).num("fade_to", &Explosion::fade_to);
     f.integer("die", &Explosion::die);
   }
@@ -64,8 +64,7 @@ class Explosion final : public Kind {
   }
 
   void onStep() override {
-    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.3, 0.24) == PopEvent::Peaked) size = size_origin;
-    if (grow == 2 && popStep(xscale, grow, size, size, 0.3, 0.24) == PopEvent::Settled) {
+    if (swellStep(xscale, 0.3, 0.24)) {
       fade = 1;
       candmg = 0;
       world().create("crater", x, y);
@@ -88,16 +87,16 @@ class Explosion final : public Kind {
   const ExplosionRow& row_;
 };
 
-class Crater final : public Kind {
+class Crater final : public Kind, public Swell {
  public:
+  Crater() : Swell(1.2, 1, 1) {}
   double fade_to = 0.8;
-  int grow = 1;
-  double size = 1.2, size_origin = 1, size_die = 0.01;
+  double size_die = 0.01;
   int die = 0;
 
   static void describe(FieldsOf<Crater, Entity>& f) {
-    f.num("fade_to", &Crater::fade_to).integer("grow", &Crater::grow).num("size", &Crater::size);
-    f.num("size_origin", &Crater::size_origin).num("size_die", &Crater::size_die).integer("die", &Crater::die);
+    f.num("fade_to", &Crater::fade_to);
+    describeSwell(f).num("size_die", &Crater::size_die).integer("die", &Crater::die);
   }
 
   void onCreate() override {
@@ -116,8 +115,7 @@ class Crater final : public Kind {
     }
     easeTo(alpha, fade_to, 0.1);
     yscale = xscale;
-    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.33, 0.16) == PopEvent::Peaked) size = size_origin;
-    if (grow == 2) popStep(xscale, grow, size, size, 0.33, 0.16);
+    swellStep(xscale, 0.33, 0.16);
     liftAbovePaper();
   }
 
