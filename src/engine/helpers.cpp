@@ -20,17 +20,16 @@ bool easeTo(double& v, double t, double k) {
 namespace {
 
 // State 1 eases v toward `to` (k1) until reached rising, then state 2 and
-// `to` <- back; unless holdPeak, state 2 runs in the same frame: it eases
+// `to` <- back; state 2 runs in the same frame too: it eases
 // toward `to` (k2) until reached falling, then, with `again`, state 1 and
 // `to` <- again, without, state 0. True when state 2 ends.
 bool riseThenFall(double& v, int& state, double& to, double back, std::optional<double> again, double k1,
-                  double k2, bool holdPeak) {
+                  double k2) {
   if (state == 1) {
     v = easeValue(v, to, k1);
     if (risingReached(v, to)) {
       state = 2;
       to = back;
-      if (holdPeak) return false;
     }
   }
   if (state == 2) {
@@ -46,12 +45,12 @@ bool riseThenFall(double& v, int& state, double& to, double back, std::optional<
 
 }  // namespace
 
-bool popStep(double& scale, int& grow, double& size, double origin, double kUp, double kDown, PopOrder order) {
-  return riseThenFall(scale, grow, size, origin, std::nullopt, kUp, kDown, order == PopOrder::HoldPeak);
+bool popStep(double& scale, int& grow, double& size, double origin, double kUp, double kDown) {
+  return riseThenFall(scale, grow, size, origin, std::nullopt, kUp, kDown);
 }
 
 void cycleStep(double& v, int& state, double& to, double back, double again, double k1, double k2) {
-  riseThenFall(v, state, to, back, again, k1, k2, false);
+  riseThenFall(v, state, to, back, again, k1, k2);
 }
 
 void hitFlashStep(int& hit, int& hitTimer) {
@@ -66,9 +65,7 @@ bool dieShrinkStep(double& scale, double k, double sizeDie) {
 
 void knockBackStep(double& x, int& push, double& pushx, bool paused) {
   if (push != 1 || paused) return;
-  x = easeValue(x, pushx, 0.1);
-  const bool done = pushx >= 0 ? fge(x, 0.99 * pushx) : fle(x, 0.99 * pushx);
-  if (done) {
+  if (easeTo(x, pushx, 0.1)) {
     push = 0;
     pushx = 0;
   }

@@ -38,10 +38,7 @@ bool easeTo(double& v, double t, double k);
 // reaching it grow becomes 0 and the step returns true. The two tests run
 // in that order, so in the frame the rise peaks the settle runs too. What a
 // settle leads to (stop, or pulse again with a new size) is the caller's.
-// HoldPeak skips the settle in the peaking frame.
-enum class PopOrder { InOrder, HoldPeak };
-bool popStep(double& scale, int& grow, double& size, double origin, double kUp, double kDown,
-             PopOrder order = PopOrder::InOrder);
+bool popStep(double& scale, int& grow, double& size, double origin, double kUp, double kDown);
 
 // --- two-way cycles -------------------------------------------------------
 // A breathing value: state 1 eases v toward `to` (k1) until it counts as
@@ -65,8 +62,10 @@ bool dieShrinkStep(double& scale, double k, double sizeDie = 0.01);
 
 // --- knock-back ---------------------------------------------------------
 // push 1: x eases toward pushx with k 0.1 while the game is not paused; it
-// ends (push and pushx back to 0) when x has reached pushx by the ease
-// rules, mirrored for a push to the left.
+// ends (push and pushx back to 0) when x has reached pushx by the reached
+// rule of its direction of travel, as every ease does, for either sign of
+// pushx (an entity left of the screen pushed right toward -130 ends near
+// -130, not in its first frame).
 void knockBackStep(double& x, int& push, double& pushx, bool paused);
 
 // --- potential-field step -------------------------------------------------

@@ -29,7 +29,7 @@ class DemoSpinner : public Kind, public Swell {
     angle += 3;
     phase += 4;
     alpha = 0.75 + 0.25 * dsin(phase);
-    swellStep(xscale, 0.3, 0.15, PopOrder::HoldPeak);
+    swellStep(xscale, 0.3, 0.15);
     if (grow == 0) xscale = 1;
     yscale = xscale;
     // Bounce inside the display.

@@ -26,8 +26,8 @@ class Swell {
   }
 
   // One frame of the swell on `scale`; true in the frame it settles.
-  bool swellStep(double& scale, double kUp, double kDown, PopOrder order = PopOrder::InOrder) {
-    return popStep(scale, grow, size, size_origin, kUp, kDown, order);
+  bool swellStep(double& scale, double kUp, double kDown) {
+    return popStep(scale, grow, size, size_origin, kUp, kDown);
   }
 };
 

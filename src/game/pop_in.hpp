@@ -37,7 +37,7 @@ class PopIn : public Kind, public Swell {
 
   // One frame of the swell on both scales; true in the frame it settles.
   bool popFrame(double kUp, double kDown) {
-    const bool settled = swellStep(xscale, kUp, kDown, PopOrder::HoldPeak);
+    const bool settled = swellStep(xscale, kUp, kDown);
     yscale = xscale;
     return settled;
   }

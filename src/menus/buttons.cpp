@@ -167,14 +167,14 @@ class Shape : public Kind {
     f.integer("spin", &Shape::spin).integer("grow", &Shape::grow).num("size", &Shape::size);
   }
   void onCreate() override {
-    x = rng().irange(10, 950);
-    y = rng().irange(10, 630);
-    frame = rng().irange(0, 10);
-    alpha = rng().real(alphaLo_, alphaHi_);
-    direction = rng().real(0, 360);
-    speed = rng().real(0.5, 1);
-    spin = rng().irange(-1, 1);
-    grow = rng().irange(0, 1);
+    x = cosmeticRng().irange(10, 950);
+    y = cosmeticRng().irange(10, 630);
+    frame = cosmeticRng().irange(0, 10);
+    alpha = cosmeticRng().real(alphaLo_, alphaHi_);
+    direction = cosmeticRng().real(0, 360);
+    speed = cosmeticRng().real(0.5, 1);
+    spin = cosmeticRng().irange(-1, 1);
+    grow = cosmeticRng().irange(0, 1);
     depth = 100;
   }
   void onStep() override {

@@ -143,8 +143,8 @@ class Smoke : public Kind, public Swell {
   }
 
   void onCreate() override {
-    size = rng().real(1.1, 1.3);
-    size_origin = rng().real(0.7, 1);
+    size = cosmeticRng().real(1.1, 1.3);
+    size_origin = cosmeticRng().real(0.7, 1);
     xscale = yscale = 0.2;
     alpha = 1;
     frame_speed = 0.25;

@@ -50,7 +50,7 @@ class Star : public Kind, public Swell {
   void onStep() override {
     depth = -y;
     yscale = xscale;
-    if (swellStep(xscale, 0.26, 0.12, PopOrder::HoldPeak)) grow = kSettled;
+    if (swellStep(xscale, 0.26, 0.12)) grow = kSettled;
     // Rides with the street, paused or not, until it flies.
     if (grow != kFlying) x -= gs().bg_spd;
     if (grow == kSettled) {
@@ -73,7 +73,7 @@ class Star : public Kind, public Swell {
       }
     }
     // One turn forward and back.
-    if (popStep(angle, spin, spin_to, spin_origin, 0.1, 0.07, PopOrder::HoldPeak)) spin_to = 360;
+    if (popStep(angle, spin, spin_to, spin_origin, 0.1, 0.07)) spin_to = 360;
     yscale = xscale;
   }
 };

@@ -52,7 +52,7 @@ class XpPopup : public Kind, public Swell {
   void onStep() override {
     if (row_.hudDepth) depth = gs().hud_depth;
     yscale = xscale;
-    if (swellStep(xscale, 0.3, 0.2, PopOrder::HoldPeak)) {  // rise and fade together
+    if (swellStep(xscale, 0.3, 0.2)) {  // rise and fade together
       move = 1;
       fade = 1;
     }

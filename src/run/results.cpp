@@ -137,7 +137,7 @@ class ContinueButton : public PopIn {
   void onTimer(int n) override {
     if (n != 0) return;
     PopIn::onTimer(n);
-    shakeCamera(world(), rng().irange(3, 4));
+    shakeCamera(world(), cosmeticRng().irange(3, 4));
   }
   void onStep() override {
     if (popFrame(0.24, 0.12)) {

@@ -39,7 +39,7 @@ class Logo : public Kind {
   }
   void onCreate() override {
     alpha = 0;
-    frame = rng().irange(0, 1);
+    frame = cosmeticRng().irange(0, 1);
     setTimer(0, rng().irange(16, 20));
   }
   void onTimer(int n) override {
@@ -125,7 +125,7 @@ class Hints : public Kind, public Slide {
   void onCreate() override {
     gohere = world().screenW() / 2;
     x = -1400;
-    frame = rng().irange(0, 4);
+    frame = cosmeticRng().irange(0, 4);
     depth = gs().hud_depth;
   }
   void onTimer(int n) override {

@@ -54,7 +54,7 @@ class Explosion final : public Kind, public Swell {
     alpha = 1;
     frame_speed = 0.3;
     depth = -(y + 20);
-    sound(rng().oneOf(row_.sounds[0], row_.sounds[1]), kSoundPriority);
+    sound(cosmeticRng().oneOf(row_.sounds[0], row_.sounds[1]), kSoundPriority);
     shakeCamera(world(), kShake);
   }
 
@@ -100,7 +100,7 @@ class Crater final : public Kind, public Swell {
   }
 
   void onCreate() override {
-    frame = rng().irange(0, 1);
+    frame = cosmeticRng().irange(0, 1);
     alpha = 0;
     xscale = yscale = 0;
     depth = kCraterDepth;

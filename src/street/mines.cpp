@@ -79,7 +79,7 @@ class Mine final : public TakesHits {
     pushBack(by);
     struck();
     life -= damage;
-    sound(rng().oneOf("snd_shield", "snd_shield_2"), 10);
+    sound(cosmeticRng().oneOf("snd_shield", "snd_shield_2"), 10);
     return true;
   }
 

@@ -126,7 +126,7 @@ class ZombieHead final : public ZombiePart {
   bool takeBullet(int type) override;
   void dieNow();
   void headshot();
-  void scheduleScream(int lo, int hi) { setTimer(1, seconds(rng().irange(lo, hi))); }
+  void scheduleScream(int lo, int hi) { setTimer(1, seconds(cosmeticRng().irange(lo, hi))); }
 };
 
 class ZombieBody final : public ZombiePart {
@@ -222,7 +222,7 @@ class ZombieBody final : public ZombiePart {
     gs().hp -= gs().max_hp * row_.bite;
     writeField(player, "hit", 1.0);
     writeField(player, "grow", 1.0);
-    sound(rng().oneOf("snd_attack", "snd_attack_2", "snd_attack_3"), kSoundPriority);
+    sound(cosmeticRng().oneOf("snd_attack", "snd_attack_2", "snd_attack_3"), kSoundPriority);
   }
 };
 
@@ -301,7 +301,7 @@ void ZombieHead::dieNow() {
   // post-headshot second ends.
   if (shots > 0) giveXp(world(), x, y, 10);
   if (gs().chain_timer > 0) gs().chain += 1;
-  sound(rng().oneOf("snd_zombie_die", "snd_zombie_die_2"), kSoundPriority);
+  sound(cosmeticRng().oneOf("snd_zombie_die", "snd_zombie_die_2"), kSoundPriority);
 }
 
 void ZombieHead::headshot() {
@@ -311,11 +311,11 @@ void ZombieHead::headshot() {
   setTimer(0, seconds(1));
   throwChunks(world(), x, y, row_.chunks);
   showHeadshot(world());
-  frame = rng().irange(1, 2);
+  frame = cosmeticRng().irange(1, 2);
   gs().headshots += 1;
   gs().goal_headshots += 1;
   if (gs().headshot_timer > 0) gs().headshot_chain += 1;
-  sound(rng().oneOf("snd_headshot", "snd_headshot_2", "snd_headshot_3"), kSoundPriority);
+  sound(cosmeticRng().oneOf("snd_headshot", "snd_headshot_2", "snd_headshot_3"), kSoundPriority);
 }
 
 void ZombieHead::onTimer(int n) {

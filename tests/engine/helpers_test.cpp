@@ -59,6 +59,30 @@ TEST(KnockBack, EndsForPushesBothWays) {
   }
 }
 
+// A push to the right ends by the rising rule for either sign of pushx:
+// from -150 toward -130 it runs until x >= 1.01 x -130, not in its first
+// frame as it did when the end was x <= 0.99 x pushx for a negative pushx.
+TEST(KnockBack, EndsByTheRuleOfItsDirectionOfTravel) {
+  struct Case {
+    double from, to;
+  };
+  for (const Case c : {Case{-150, -130}, Case{150, 170}, Case{-10, 10}}) {
+    double x = c.from, pushx = c.to;
+    int push = 1, frames = 0;
+    double before = x;
+    while (push == 1 && frames < 1000) {
+      before = x;
+      knockBackStep(x, push, pushx, false);
+      ++frames;
+    }
+    EXPECT_EQ(push, 0) << c.from << " -> " << c.to;
+    EXPECT_EQ(pushx, 0);
+    EXPECT_GT(frames, 10) << c.from << " -> " << c.to;
+    EXPECT_TRUE(risingReached(x, c.to)) << x;
+    EXPECT_FALSE(risingReached(before, c.to)) << "ended late: " << before;
+  }
+}
+
 TEST(KnockBack, WaitsWhilePaused) {
   double x = 0, pushx = 100;
   int push = 1;
