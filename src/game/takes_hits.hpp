@@ -33,6 +33,9 @@ class TakesHits : public Kind, public HitFeedback, public KnockBack {
   // Pushed `by` pixels right of where it stands.
   void pushBack(double by) { knockBack(x, by); }
 
+  // Tinted red while the hit flash lasts.
+  void onDraw(Canvas& c) override { drawSelf(c, flashTint()); }
+
  protected:
   // A live baseball or bullet (of weapon `type`) touches it: true when it
   // is taken, and then it is used up; false lets it fly on, still live.

@@ -62,8 +62,6 @@ class Mine final : public TakesHits {
     if (life <= 0 && die == 0) destroyed();
   }
 
-  void onDraw(Canvas& c) override { drawSelf(c, flashTint()); }
-
  private:
   void destroyed() {
     die = 1;

@@ -38,8 +38,6 @@ class ZombiePart : public TakesHits {
     f.num("size_die", &ZombiePart::size_die).integer("die", &ZombiePart::die);
   }
 
-  void onDraw(Canvas& c) override { drawSelf(c, flashTint()); }
-
  protected:
   void feedbackStep() { TakesHits::feedbackStep(0.26, 0.14); }
   bool shrinkStep(double k) { return shrinkAway(*this, k, size_die); }
