@@ -1,6 +1,7 @@
 #include "engine/helpers.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/entity.hpp"
 #include "engine/geometry.hpp"
@@ -16,29 +17,45 @@ bool easeTo(double& v, double t, double k) {
   return rising ? risingReached(v, t) : fallingReached(v, t);
 }
 
-PopEvent popStep(double& scale, int& grow, double size, double settle, double kUp, double kDown) {
-  if (grow == 1) {
-    scale = easeValue(scale, size, kUp);
-    if (risingReached(scale, size)) {
-      grow = 2;
-      return PopEvent::Peaked;
-    }
-  } else if (grow == 2) {
-    scale = easeValue(scale, settle, kDown);
-    if (fallingReached(scale, settle)) {
-      grow = 0;
-      return PopEvent::Settled;
+namespace {
+
+// State 1 eases v toward `to` (k1) until reached rising, then state 2 and
+// `to` <- back; state 2 runs in the same frame too: it eases
+// toward `to` (k2) until reached falling, then, with `again`, state 1 and
+// `to` <- again, without, state 0. True when state 2 ends.
+bool riseThenFall(double& v, int& state, double& to, double back, std::optional<double> again, double k1,
+                  double k2) {
+  if (state == 1) {
+    v = easeValue(v, to, k1);
+    if (risingReached(v, to)) {
+      state = 2;
+      to = back;
     }
   }
-  return PopEvent::None;
+  if (state == 2) {
+    v = easeValue(v, to, k2);
+    if (fallingReached(v, to)) {
+      state = again ? 1 : 0;
+      if (again) to = *again;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool popStep(double& scale, int& grow, double& size, double origin, double kUp, double kDown) {
+  return riseThenFall(scale, grow, size, origin, std::nullopt, kUp, kDown);
+}
+
+void cycleStep(double& v, int& state, double& to, double back, double again, double k1, double k2) {
+  riseThenFall(v, state, to, back, again, k1, k2);
 }
 
 void hitFlashStep(int& hit, int& hitTimer) {
-  if (hit != 1) return;
-  if (--hitTimer <= 0) {
-    hit = 0;
-    hitTimer = 0;
-  }
+  if (hit == 1 && --hitTimer <= 0) hit = 0;
+  if (hit != 1) hitTimer = kHitFrames;
 }
 
 bool dieShrinkStep(double& scale, double k, double sizeDie) {
@@ -48,9 +65,7 @@ bool dieShrinkStep(double& scale, double k, double sizeDie) {
 
 void knockBackStep(double& x, int& push, double& pushx, bool paused) {
   if (push != 1 || paused) return;
-  x = easeValue(x, pushx, 0.1);
-  const bool done = pushx >= 0 ? fge(x, 0.99 * pushx) : fle(x, 0.99 * pushx);
-  if (done) {
+  if (easeTo(x, pushx, 0.1)) {
     push = 0;
     pushx = 0;
   }

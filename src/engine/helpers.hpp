@@ -33,19 +33,28 @@ bool fallingReached(double v, double t);
 bool easeTo(double& v, double t, double k);
 
 // --- pop and pulse ------------------------------------------------------
-enum class PopEvent { None, Peaked, Settled };
 // grow 1: scale eases up toward `size` (k kUp); on reaching it grow becomes
-// 2 and Peaked is returned. grow 2: eases toward `settle` (k kDown); on
-// reaching it grow becomes 0 and Settled is returned. What follows (stop,
-// or pulse again with a new size) is the caller's.
-PopEvent popStep(double& scale, int& grow, double size, double settle, double kUp, double kDown);
+// 2 and `size` turns to `origin`. grow 2: eases toward `size` (k kDown); on
+// reaching it grow becomes 0 and the step returns true. The two tests run
+// in that order, so in the frame the rise peaks the settle runs too. What a
+// settle leads to (stop, or pulse again with a new size) is the caller's.
+bool popStep(double& scale, int& grow, double& size, double origin, double kUp, double kDown);
+
+// --- two-way cycles -------------------------------------------------------
+// A breathing value: state 1 eases v toward `to` (k1) until it counts as
+// reached by the rising rule, then state 2 and `to` becomes `back`; state 2
+// eases toward `to` (k2) until reached by the falling rule, then state 1 and
+// `to` becomes `again`. Both tests in order, so a cycle may turn in the frame
+// it is reached.
+void cycleStep(double& v, int& state, double& to, double back, double again, double k1, double k2);
 
 // --- hit feedback -------------------------------------------------------
 inline constexpr Color kHitTint{230, 30, 30};
 inline constexpr int kHitFrames = 5;
-// `hit` 1 tints red while hit_timer runs down from 5; then hit is 0.
+// `hit` 1 tints red while hit_timer runs down from 5; then hit is 0 and
+// hit_timer is 5 again, so the next hit (which sets only `hit`) has its
+// full five frames.
 void hitFlashStep(int& hit, int& hitTimer);
-inline void startHitFlash(int& hit, int& hitTimer) { hit = 1; hitTimer = kHitFrames; }
 inline Color hitTint(int hit) { return hit == 1 ? kHitTint : kWhite; }
 // The death shrink: scale eases toward size_die (0.01); true when the scale
 // is 0.0101 or less and the entity should be removed.
@@ -53,8 +62,10 @@ bool dieShrinkStep(double& scale, double k, double sizeDie = 0.01);
 
 // --- knock-back ---------------------------------------------------------
 // push 1: x eases toward pushx with k 0.1 while the game is not paused; it
-// ends (push and pushx back to 0) when x has reached pushx by the ease
-// rules, mirrored for a push to the left.
+// ends (push and pushx back to 0) when x has reached pushx by the reached
+// rule of its direction of travel, as every ease does, for either sign of
+// pushx (an entity left of the screen pushed right toward -130 ends near
+// -130, not in its first frame).
 void knockBackStep(double& x, int& push, double& pushx, bool paused);
 
 // --- potential-field step -------------------------------------------------

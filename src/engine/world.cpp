@@ -6,10 +6,16 @@
 
 namespace mv {
 
+namespace {
+// Turns the game seed into the cosmetic generator's own stream.
+constexpr std::uint64_t kCosmeticStream = 0xC05E71C0FFEE5EEDULL;
+}  // namespace
+
 World::World(const KindRegistry& kinds, const ScreenRegistry& screens, const SpriteBank& sprites,
              Platform platform, std::unique_ptr<StateRecord> state, std::uint64_t seed)
     : kinds_(kinds), screens_(screens), sprites_(sprites), platform_(platform), state_(std::move(state)),
-      rng_(seed) {
+      rng_(seed),
+      cosmetic_(seed ^ kCosmeticStream) {
   if (!kinds_.resolved()) throw std::logic_error("kind registry not resolved");
   byKind_.resize(kinds_.size());
   contactTarget_.assign(kinds_.size(), 0);

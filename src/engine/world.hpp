@@ -125,8 +125,14 @@ class World {
   // --- shared services -----------------------------------------------------
   Camera& camera() { return camera_; }
   const Camera& camera() const { return camera_; }
+  // Play draws from rng(); looks that never change play (shapes, shakes,
+  // gore, picture and sound variants) draw from cosmeticRng(), seeded from
+  // the same seed, so adding or dropping an effect leaves a seed's play as
+  // it was.
   Rng& rng() { return rng_; }
   const Rng& rng() const { return rng_; }
+  Rng& cosmeticRng() { return cosmetic_; }
+  const Rng& cosmeticRng() const { return cosmetic_; }
   const Touch& touch() const { return touch_; }
   StateRecord& state() { return *state_; }
   const StateRecord& state() const { return *state_; }
@@ -164,6 +170,7 @@ class World {
   Platform platform_;
   std::unique_ptr<StateRecord> state_;
   Rng rng_;
+  Rng cosmetic_;
   Camera camera_;
   Touch touch_;
   std::string screen_;

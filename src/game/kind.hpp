@@ -13,6 +13,8 @@ class Kind : public Entity {
   void sound(const char* name, int priority) const { world().audio().play(name, priority); }
   bool paused() const { return gs().paused != 0; }
   Rng& rng() const { return world().rng(); }
+  // For looks only (see World::cosmeticRng).
+  Rng& cosmeticRng() const { return world().cosmeticRng(); }
 };
 
 // A kind's creation function for registries: reg.add<T>("name").

@@ -1,20 +1,19 @@
 #pragma once
 // The pop-in of HUD pieces and buttons: the entity waits a random number of
-// frames at scale 0, then (timer 0 sets grow 1) eases up toward `size`,
+// frames at scale 0, then (timer 0 sets grow 1) swells up toward `size`,
 // turns toward its resting scale and settles there, yscale following
 // xscale. Each kind gives its own delay range, ease factors and sizes, and
 // decides what a settled pop leads to (stop, pulse again, start counting).
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 
 namespace mv {
 
-class PopIn : public Kind {
+class PopIn : public Kind, public Swell {
  public:
-  int grow = 0;   // 0 still, 1 popping up, 2 settling
   int delay = 0;  // the drawn wait; a field only of the kinds that list it
-  double size, size_origin;
 
-  PopIn(double size0, double sizeOrigin) : size(size0), size_origin(sizeOrigin) {}
+  PopIn(double size0, double sizeOrigin) : Swell(size0, sizeOrigin) {}
 
   // grow, delay, size, size_origin, in that order: the fields of the kinds
   // that keep all four. Others list theirs themselves.
@@ -36,16 +35,12 @@ class PopIn : public Kind {
     setTimer(0, delay);
   }
 
-  // One frame of the pop (the shared popStep): on peaking the target turns
-  // to size_origin, and grow 2 then eases toward `settle`. Returns what
-  // happened for the kind to react to.
-  PopEvent popFrame(double kUp, double kDown, double settle) {
-    const PopEvent e = popStep(xscale, grow, size, settle, kUp, kDown);
-    if (e == PopEvent::Peaked) size = size_origin;
+  // One frame of the swell on both scales; true in the frame it settles.
+  bool popFrame(double kUp, double kDown) {
+    const bool settled = swellStep(xscale, kUp, kDown);
     yscale = xscale;
-    return e;
+    return settled;
   }
-  PopEvent popFrame(double kUp, double kDown) { return popFrame(kUp, kDown, size_origin); }
 };
 
 }  // namespace mv

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/sprites.hpp"
+#include "game/feedback.hpp"
 #include "menus/kinds.hpp"
 #include "menus/button.hpp"
 #include "session/flow.hpp"
@@ -21,7 +22,7 @@ void MenuButton::onCreate() {
 }
 
 void MenuButton::popAndPulse() {
-  if (popFrame(0.24, 0.12) == PopEvent::Settled) {
+  if (popFrame(0.24, 0.12)) {
     grow = 1;
     size = 1.1;
   }
@@ -119,13 +120,14 @@ class CloseButton : public MenuButton {
 
 // --- store title ------------------------------------------------------------
 
-class StoreTitle : public Kind {
+class StoreTitle : public Kind, public Slide {
  public:
-  int move = 1, start = 0;
-  double gohere = 480, valx = 480, valy = 0;
+  StoreTitle() : Slide(480, 0) {}
+  int start = 0;
+  double valx = 480, valy = 0;
   static void describe(FieldsOf<StoreTitle, Entity>& f) {
-    f.integer(MV_MEMBER(StoreTitle, move)).integer(MV_MEMBER(StoreTitle, start))
-        .num(MV_MEMBER(StoreTitle, gohere)).num(MV_MEMBER(StoreTitle, valx)).num(MV_MEMBER(StoreTitle, valy));
+    f.integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(StoreTitle, start))
+        .num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(StoreTitle, valx)).num(MV_MEMBER(StoreTitle, valy));
   }
   void onCreate() override {
     valy = y;
@@ -135,8 +137,7 @@ class StoreTitle : public Kind {
     depth = gs().hud_depth;
   }
   void onStep() override {
-    if (move == 1 && easeTo(x, gohere, 0.1)) {
-      move = 2;
+    if (slideStep(x, 0.1, 0.1) == SlideEvent::Arrived) {
       start = 1;
       // Scrolling starts only once the title has arrived.
       world().create("ScrollCtrl", 0, 0);
@@ -166,14 +167,14 @@ class Shape : public Kind {
     f.integer(MV_MEMBER(Shape, spin)).integer(MV_MEMBER(Shape, grow)).num(MV_MEMBER(Shape, size));
   }
   void onCreate() override {
-    x = rng().irange(10, 950);
-    y = rng().irange(10, 630);
-    frame = rng().irange(0, 10);
-    alpha = rng().real(alphaLo_, alphaHi_);
-    direction = rng().real(0, 360);
-    speed = rng().real(0.5, 1);
-    spin = rng().irange(-1, 1);
-    grow = rng().irange(0, 1);
+    x = cosmeticRng().irange(10, 950);
+    y = cosmeticRng().irange(10, 630);
+    frame = cosmeticRng().irange(0, 10);
+    alpha = cosmeticRng().real(alphaLo_, alphaHi_);
+    direction = cosmeticRng().real(0, 360);
+    speed = cosmeticRng().real(0.5, 1);
+    spin = cosmeticRng().irange(-1, 1);
+    grow = cosmeticRng().irange(0, 1);
     depth = 100;
   }
   void onStep() override {

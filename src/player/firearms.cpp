@@ -151,7 +151,7 @@ class Weapon : public Kind {
     sound(row_.fireSound, row_.firePriority);
     launch(mx, my, dir);
     if (Entity* shake = world().create("ShakeCtrl", 0, 0); shake && row_.shakeHi > 0)
-      writeField(*shake, "amt", static_cast<double>(rng().irange(row_.shakeLo, row_.shakeHi)));
+      writeField(*shake, "amt", static_cast<double>(cosmeticRng().irange(row_.shakeLo, row_.shakeHi)));
   }
 
   void launch(double mx, double my, double dir) {

@@ -15,11 +15,12 @@
 //   PlayerSurvive::endEscort()                        // the escort end
 #include <vector>
 
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 
 namespace mv {
 
-class PlayerForm : public Kind {
+class PlayerForm : public Kind, public HitFeedback {
  public:
   int moving = 0;
   double cury = 0, newy = 0;
@@ -27,17 +28,14 @@ class PlayerForm : public Kind {
   int canmove = 1;
   int die = 0;
   double size_die = 0.01;
-  int hit = 0, hit_timer = kHitFrames;
-  int grow = 0;
-  double size = 1.2, size_origin = 1;
 
   template <class T>
   static void describe(FieldsOf<T, Entity>& f) {
     f.integer(MV_MEMBER(PlayerForm, moving)).num(MV_MEMBER(PlayerForm, cury)).num(MV_MEMBER(PlayerForm, newy));
     f.num(MV_MEMBER(PlayerForm, miny)).num(MV_MEMBER(PlayerForm, maxy)).integer(MV_MEMBER(PlayerForm, canmove));
     f.integer(MV_MEMBER(PlayerForm, die)).num(MV_MEMBER(PlayerForm, size_die));
-    f.integer(MV_MEMBER(PlayerForm, hit)).integer(MV_MEMBER(PlayerForm, hit_timer));
-    f.integer(MV_MEMBER(PlayerForm, grow)).num(MV_MEMBER(PlayerForm, size)).num(MV_MEMBER(PlayerForm, size_origin));
+    describeHitFlash(f);
+    describeSwell(f);
   }
 
   void onCreate() final;

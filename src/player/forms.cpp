@@ -92,21 +92,13 @@ void PlayerForm::walk() {
 }
 
 void PlayerForm::feedback() {
-  hitFlashStep(hit, hit_timer);
-  // A bite sets only `hit`; the next one needs the full five frames again.
-  if (hit == 0) hit_timer = kHitFrames;
   // A bite during the return (grow 2, size 1) peaks at once toward 1 and
   // keeps returning; one during the stretch changes nothing.
-  if (grow == 1 && die == 0 && popStep(xscale, grow, size, size_origin, 0.24, 0.12) == PopEvent::Peaked)
-    size = size_origin;
-  if (grow == 2 && die == 0 && popStep(xscale, grow, size, size, 0.24, 0.12) == PopEvent::Settled) size = 1.2;
-  if (die == 1) {
-    dieShrinkStep(yscale, 0.23, size_die);
-    if (dieShrinkStep(xscale, 0.23, size_die)) remove();
-  }
+  hitFeedbackStep(xscale, die == 0, 0.24, 0.12);
+  if (die == 1 && shrinkAway(*this, 0.23, size_die)) remove();
 }
 
-void PlayerForm::onDraw(Canvas& c) { drawSelf(c, hitTint(hit)); }
+void PlayerForm::onDraw(Canvas& c) { drawSelf(c, flashTint()); }
 
 PlayerForm* PlayerForm::becomeForm(const char* kind) {
   if (dying()) return nullptr;

@@ -23,20 +23,7 @@ class MoveArea : public Kind {
     depth = gs().hud_depth;
   }
   void onStep() override {
-    if (fade == 1 && die == 0) {
-      alpha = easeValue(alpha, fade_in, 0.2);
-      if (risingReached(alpha, fade_in)) {
-        fade = 2;
-        fade_in = fade_origin;
-      }
-    }
-    if (fade == 2 && die == 0) {
-      alpha = easeValue(alpha, fade_in, 0.1);
-      if (fallingReached(alpha, fade_in)) {
-        fade = 1;
-        fade_in = 0.75;
-      }
-    }
+    if (die == 0) cycleStep(alpha, fade, fade_in, fade_origin, 0.75, 0.2, 0.1);
     if (die == 1) {
       alpha = easeValue(alpha, fade_out, 0.1);
       if (fallingReached(alpha, fade_out)) remove();

@@ -4,6 +4,7 @@
 #include "player/projectiles.hpp"
 
 #include "engine/geometry.hpp"
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 #include "player/kinds.hpp"
 
@@ -34,19 +35,15 @@ class Bullet : public Kind {
   }
 };
 
-class Baseball : public Kind {
+class Baseball : public Kind, public Swell {
  public:
+  Baseball() : Swell(1.2, 1, 1) {}
   int candmg = 1;
-  int grow = 1;
-  double size = 1.2, size_origin = 1;
   int spin = 0;
 
   static void describe(FieldsOf<Baseball, Entity>& f) {
-    f.integer(MV_MEMBER(Baseball, candmg))
-        .integer(MV_MEMBER(Baseball, grow))
-        .num(MV_MEMBER(Baseball, size))
-        .num(MV_MEMBER(Baseball, size_origin))
-        .integer(MV_MEMBER(Baseball, spin));
+    f.integer(MV_MEMBER(Baseball, candmg));
+    describeSwell(f).integer(MV_MEMBER(Baseball, spin));
   }
 
   void onCreate() override {
@@ -58,8 +55,7 @@ class Baseball : public Kind {
 
   void onStep() override {
     yscale = xscale;
-    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.33, 0.22) == PopEvent::Peaked) size = size_origin;
-    if (grow == 2) popStep(xscale, grow, size, size, 0.33, 0.22);
+    swellStep(xscale, 0.33, 0.22);
     angle += spin;
     if (x >= 980 || y >= 660 || farOffTopOrLeft(*this)) {
       remove();
@@ -138,25 +134,20 @@ class RpgBullet : public Kind {
   }
 };
 
-class Smoke : public Kind {
+class Smoke : public Kind, public Swell {
  public:
-  int grow = 1;
-  double size = 1, size_origin = 1;
+  Smoke() : Swell(1, 1, 1) {}
   int fade = 0;
   double fade_to = 0;
 
   static void describe(FieldsOf<Smoke, Entity>& f) {
-    f.integer(MV_MEMBER(Smoke, grow))
-        .num(MV_MEMBER(Smoke, size))
-        .num(MV_MEMBER(Smoke, size_origin))
-        .integer(MV_MEMBER(Smoke, fade))
-        .num(MV_MEMBER(Smoke, fade_to));
+    describeSwell(f).integer(MV_MEMBER(Smoke, fade)).num(MV_MEMBER(Smoke, fade_to));
   }
   static void contacts(ContactsOf<Smoke>& c) { c.on("bottle", &Smoke::touchBottle); }
 
   void onCreate() override {
-    size = rng().real(1.1, 1.3);
-    size_origin = rng().real(0.7, 1);
+    size = cosmeticRng().real(1.1, 1.3);
+    size_origin = cosmeticRng().real(0.7, 1);
     xscale = yscale = 0.2;
     alpha = 1;
     frame_speed = 0.25;
@@ -164,14 +155,11 @@ class Smoke : public Kind {
 
   void onStep() override {
     yscale = xscale;
-    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.35, 0.26) == PopEvent::Peaked) size = size_origin;
-    if (grow == 2 && popStep(xscale, grow, size, size, 0.35, 0.26) == PopEvent::Settled) fade = 1;
-    if (fade == 1) {
-      easeTo(alpha, fade_to, 0.15);
-      if (fle(alpha, 0)) {
-        remove();
-        return;
-      }
+    if (swellStep(xscale, 0.35, 0.26)) fade = 1;
+    // Toward fade_to 0 the falling rule is alpha <= 0 within the tolerance.
+    if (fade == 1 && easeTo(alpha, fade_to, 0.15)) {
+      remove();
+      return;
     }
     depth = -y;
   }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/kind.hpp"
+#include "game/pop_in.hpp"
 #include "player/kinds.hpp"
 #include "player/arsenal.hpp"
 
@@ -12,37 +12,27 @@ namespace mv {
 
 namespace {
 
-class WeaponHud : public Kind {
+class WeaponHud : public PopIn {
  public:
-  explicit WeaponHud(int n = 1) : val(n), endless_(weaponRow(n).endless) {}
+  explicit WeaponHud(int n = 1) : PopIn(1.6, 1), val(n), endless_(weaponRow(n).endless) {}
 
   int val;
-  int grow = 0;
-  int delay = 0;
-  double size = 1.6, size_origin = 1;
   int start = 0;
 
   static void describe(FieldsOf<WeaponHud, Entity>& f) {
-    f.integer(MV_MEMBER(WeaponHud, val))
-        .integer(MV_MEMBER(WeaponHud, grow))
-        .integer(MV_MEMBER(WeaponHud, delay))
-        .num(MV_MEMBER(WeaponHud, size))
-        .num(MV_MEMBER(WeaponHud, size_origin))
-        .integer(MV_MEMBER(WeaponHud, start));
+    f.integer(MV_MEMBER(WeaponHud, val));
+    describePop(f).integer(MV_MEMBER(WeaponHud, start));
   }
 
-  void onCreate() override {
-    xscale = yscale = 0;
-    delay = rng().irange(25, 50);
-    setTimer(0, delay);
-  }
+  void onCreate() override { popAfter(25, 50); }
 
+  // The only timer is the pop's.
   void onTimer(int /*n*/) override { grow = 1; }
 
+  // yscale follows xscale a frame behind, as it always has here.
   void onStep() override {
     yscale = xscale;
-    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.2, 0.1) == PopEvent::Peaked) size = size_origin;
-    if (grow == 2 && popStep(xscale, grow, size, size, 0.2, 0.1) == PopEvent::Settled) {
+    if (swellStep(xscale, 0.2, 0.1)) {
       size = 1.2;
       start = 1;
     }

@@ -1,5 +1,6 @@
 // The headshot banner slides to mid-screen, waits, and on its way out pays
 // its own star and XP.
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 #include "progress/kinds.hpp"
 #include "progress/rewards.hpp"
@@ -8,15 +9,15 @@ namespace mv {
 
 namespace {
 
-class HeadshotPopup : public Kind {
+class HeadshotPopup : public Kind, public Slide {
  public:
-  double gohere = 0, endhere = 2000;
-  int move = 1, fade = 0;
+  HeadshotPopup() : Slide(0, 2000) {}
+  int fade = 0;
   double fade_out = 0.01;
 
   static void describe(FieldsOf<HeadshotPopup, Entity>& f) {
-    f.num(MV_MEMBER(HeadshotPopup, gohere)).num(MV_MEMBER(HeadshotPopup, endhere))
-        .integer(MV_MEMBER(HeadshotPopup, move)).integer(MV_MEMBER(HeadshotPopup, fade))
+    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere))
+        .integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(HeadshotPopup, fade))
         .num(MV_MEMBER(HeadshotPopup, fade_out));
   }
 
@@ -37,15 +38,10 @@ class HeadshotPopup : public Kind {
   }
 
   void onStep() override {
-    if (move == 1 && easeTo(x, gohere, 0.1)) {
-      move = 2;
-      setTimer(0, seconds(3));
-    }
     if (fade == 1) easeTo(alpha, fade_out, 0.05);
-    if (move == 3 && easeTo(x, endhere, 0.12)) {
-      remove();
-      return;
-    }
+    const SlideEvent e = slideStep(x, 0.1, 0.12);
+    if (e == SlideEvent::Arrived) setTimer(0, seconds(3));
+    else if (e == SlideEvent::Left) remove();
     depth = gs().hud_depth;
   }
 };

@@ -1,6 +1,7 @@
 // A star pops up where it was earned, rides with the street, rests a second
 // and then flies up past the star counter, shrinking away. Its stars count
 // the moment it starts to fly.
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 #include "progress/kinds.hpp"
 #include "progress/rewards.hpp"
@@ -13,17 +14,16 @@ namespace {
 // grow states beyond the pop.
 constexpr int kSettled = 10, kResting = 3, kFlying = 4;
 
-class Star : public Kind {
+class Star : public Kind, public Swell {
  public:
-  int grow = 1;
-  double size = 2.2, size_origin = 1, size_die = 0.01;
+  Star() : Swell(2.2, 1, 1) {}
+  double size_die = 0.01;
   double add = 0;
   int spin = 0;
   double spin_to = 360, spin_origin = 0.1;
 
   static void describe(FieldsOf<Star, Entity>& f) {
-    f.integer(MV_MEMBER(Star, grow)).num(MV_MEMBER(Star, size)).num(MV_MEMBER(Star, size_origin))
-        .num(MV_MEMBER(Star, size_die)).num(MV_MEMBER(Star, add)).integer(MV_MEMBER(Star, spin))
+    describeSwell(f).num(MV_MEMBER(Star, size_die)).num(MV_MEMBER(Star, add)).integer(MV_MEMBER(Star, spin))
         .num(MV_MEMBER(Star, spin_to)).num(MV_MEMBER(Star, spin_origin));
   }
 
@@ -51,16 +51,7 @@ class Star : public Kind {
   void onStep() override {
     depth = -y;
     yscale = xscale;
-    switch (popStep(xscale, grow, size, size_origin, 0.26, 0.12)) {
-      case PopEvent::Peaked:
-        size = size_origin;
-        break;
-      case PopEvent::Settled:
-        grow = kSettled;
-        break;
-      case PopEvent::None:
-        break;
-    }
+    if (swellStep(xscale, 0.26, 0.12)) grow = kSettled;
     // Rides with the street, paused or not, until it flies.
     if (grow != kFlying) x -= gs().bg_spd;
     if (grow == kSettled) {
@@ -83,16 +74,7 @@ class Star : public Kind {
       }
     }
     // One turn forward and back.
-    switch (popStep(angle, spin, spin_to, spin_origin, 0.1, 0.07)) {
-      case PopEvent::Peaked:
-        spin_to = spin_origin;
-        break;
-      case PopEvent::Settled:
-        spin_to = 360;
-        break;
-      case PopEvent::None:
-        break;
-    }
+    if (popStep(angle, spin, spin_to, spin_origin, 0.1, 0.07)) spin_to = 360;
     yscale = xscale;
   }
 };

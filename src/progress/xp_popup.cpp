@@ -1,4 +1,5 @@
 // XP popups pay at once, then swell, rise and fade where they were earned.
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 #include "progress/kinds.hpp"
 #include "progress/rewards.hpp"
@@ -19,19 +20,18 @@ constexpr XpRow kXpRows[] = {
     {"xp_15", 2, 15, false},
 };
 
-class XpPopup : public Kind {
+class XpPopup : public Kind, public Swell {
  public:
-  explicit XpPopup(const XpRow& r) : row_(r) {}
+  explicit XpPopup(const XpRow& r) : Swell(2, 1, 1), row_(r) {}
   double starty = 0, movey = 180, target = 0;
-  int move = 0, grow = 1;
-  double size = 2, size_origin = 1;
+  int move = 0;
   int fade = 0;
   double fade_out = 0.01;
 
   static void describe(FieldsOf<XpPopup, Entity>& f) {
     f.num(MV_MEMBER(XpPopup, starty)).num(MV_MEMBER(XpPopup, movey)).num(MV_MEMBER(XpPopup, target))
-        .integer(MV_MEMBER(XpPopup, move)).integer(MV_MEMBER(XpPopup, grow)).num(MV_MEMBER(XpPopup, size))
-        .num(MV_MEMBER(XpPopup, size_origin)).integer(MV_MEMBER(XpPopup, fade))
+        .integer(MV_MEMBER(XpPopup, move));
+    describeSwell(f).integer(MV_MEMBER(XpPopup, fade))
         .num(MV_MEMBER(XpPopup, fade_out));
   }
 
@@ -53,18 +53,11 @@ class XpPopup : public Kind {
   void onStep() override {
     if (row_.hudDepth) depth = gs().hud_depth;
     yscale = xscale;
-    switch (popStep(xscale, grow, size, size_origin, 0.3, 0.2)) {
-      case PopEvent::Peaked:
-        size = size_origin;
-        break;
-      case PopEvent::Settled:  // rise and fade together
-        move = 1;
-        fade = 1;
-        break;
-      case PopEvent::None:
-        break;
+    if (swellStep(xscale, 0.3, 0.2)) {  // rise and fade together
+      move = 1;
+      fade = 1;
     }
-    if (move == 1 && easeTo(y, target, 0.09)) move = 2;
+    Slide::slide(y, move, target, target, 0.09, 0.09);
     if (fade == 1 && easeTo(alpha, fade_out, 0.08)) {
       fade = 2;
       remove();

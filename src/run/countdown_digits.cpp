@@ -28,17 +28,14 @@ void startRun(World& w, double x, double y) {
   w.create("EnemiesCtrl", x, y);
 }
 
-class CountdownDigit : public PopIn {
+// move: 0 popping, 1 popped, 2 holding, 3 sliding out (there is no slide in).
+class CountdownDigit : public PopIn, public Slide {
  public:
-  explicit CountdownDigit(const DigitRow& row) : PopIn(1.5, 1), row_(row) {}
-
-  double endhere = 1400;
-  int move = 0;  // 0 popping, 2 holding, 3 sliding out
+  explicit CountdownDigit(const DigitRow& row) : PopIn(1.5, 1), Slide(0, 1400, 0), row_(row) {}
 
   static void describe(FieldsOf<CountdownDigit, Entity>& f) {
-    f.num(MV_MEMBER(CountdownDigit, endhere)).integer(MV_MEMBER(CountdownDigit, grow))
-        .num(MV_MEMBER(CountdownDigit, size)).num(MV_MEMBER(CountdownDigit, size_origin))
-        .integer(MV_MEMBER(CountdownDigit, delay)).integer(MV_MEMBER(CountdownDigit, move));
+    f.num(MV_MEMBER(Slide, endhere));
+    describeSwell(f).integer(MV_MEMBER(PopIn, delay)).integer(MV_MEMBER(Slide, move));
   }
 
   void onCreate() override {
@@ -57,18 +54,15 @@ class CountdownDigit : public PopIn {
 
   // Deliberately blind to `paused`: nothing can pause before the run starts.
   void onStep() override {
-    if (popFrame(0.4, 0.25) == PopEvent::Settled) move = 1;
+    if (popFrame(0.4, 0.25)) move = 1;
     if (move == 1) {
       move = 2;
       setTimer(1, seconds(0.5));
     }
-    if (move == 3) {
-      x = easeValue(x, endhere, 0.1);
-      if (risingReached(x, endhere)) {
-        leave();
-        remove();
-        return;
-      }
+    if (slideStep(x, 0.1, 0.1) == SlideEvent::Left) {
+      leave();
+      remove();
+      return;
     }
     inFrontOfDark();
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 #include "run/kinds.hpp"
 #include "run/hud.hpp"
@@ -18,14 +19,13 @@ constexpr double kMetresPerTick = 0.22;
 const int kTickFrames = periodFrames(kFrameRate / 9.0);
 constexpr int kStages = 6;
 
-class DistanceHud : public Kind {
+class DistanceHud : public Kind, public Slide {
  public:
-  double gohere = 0;
-  int move = 1;
+  DistanceHud() : Slide(0, 0) {}
   int start = 0;
 
   static void describe(FieldsOf<DistanceHud, Entity>& f) {
-    f.num(MV_MEMBER(DistanceHud, gohere)).integer(MV_MEMBER(DistanceHud, move)).integer(MV_MEMBER(DistanceHud, start));
+    f.num(MV_MEMBER(Slide, gohere)).integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(DistanceHud, start));
   }
 
   void onCreate() override {
@@ -47,10 +47,7 @@ class DistanceHud : public Kind {
   }
 
   void onStep() override {
-    if (move == 1 && easeTo(x, gohere, 0.1)) {
-      move = 2;
-      start = 1;
-    }
+    if (slideStep(x, 0.1, 0.1) == SlideEvent::Arrived) start = 1;
     depth = gs().hud_depth;
     // Each stage is entered through a one-metre window; at 0.22 m a tick
     // every window is met several times, so no stage is skipped.

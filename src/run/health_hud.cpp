@@ -37,7 +37,7 @@ class HealthHud : public PopIn {
 
   void onStep() override {
     // size is not reset after a pop: whoever pops the bar again sets it.
-    if (popFrame(0.24, 0.12) == PopEvent::Settled) start = 1;
+    if (popFrame(0.24, 0.12)) start = 1;
     depth = gs().hud_depth;
   }
 

@@ -1,5 +1,6 @@
 // The pause: the button in the top-left corner, the message that slides in
 // over a dark overlay, and its continue and end buttons.
+#include "game/feedback.hpp"
 #include "game/pop_in.hpp"
 #include "game/register.hpp"
 #include "run/kinds.hpp"
@@ -38,7 +39,7 @@ class PauseButton : public PopIn {
 
   // Pops once; the next pop, if anyone asks for one, goes to 1.3 again.
   void onStep() override {
-    if (popFrame(0.3, 0.2) == PopEvent::Settled) size = 1.3;
+    if (popFrame(0.3, 0.2)) size = 1.3;
     depth = gs().hud_depth;
   }
 
@@ -74,7 +75,7 @@ class PauseMsgButton : public PopIn {
   void onCreate() override { popAfter(10, 25); }
 
   void onStep() override {
-    if (popFrame(0.24, 0.12) == PopEvent::Settled) {
+    if (popFrame(0.24, 0.12)) {
       grow = 1;
       size = 0.8;
     }
@@ -128,15 +129,13 @@ class EndButton : public PauseMsgButton {
   }
 };
 
-class PauseMsg : public Kind {
+class PauseMsg : public Kind, public Slide {
  public:
-  double gohere = 0;
-  double endhere = -400;
-  int move = 1;  // 1 sliding in, 2 in place, 3 sliding out
+  PauseMsg() : Slide(0, -400) {}
   Handle close, cont;
 
   static void describe(FieldsOf<PauseMsg, Entity>& f) {
-    f.num(MV_MEMBER(PauseMsg, gohere)).num(MV_MEMBER(PauseMsg, endhere)).integer(MV_MEMBER(PauseMsg, move))
+    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere)).integer(MV_MEMBER(Slide, move))
         .ref(MV_MEMBER(PauseMsg, close)).ref(MV_MEMBER(PauseMsg, cont));
   }
 
@@ -157,22 +156,15 @@ class PauseMsg : public Kind {
 
   void onStep() override {
     depth = gs().msg_depth;
-    if (move == 1) {
-      x = easeValue(x, gohere, 0.11);
-      if (risingReached(x, gohere)) move = 2;
-    }
-    if (move == 3) {
-      x = easeValue(x, endhere, 0.13);
-      if (fallingReached(x, endhere)) {
-        World& w = world();
-        w.setField("pause_HUD", "click", 1.0);
-        w.setField("dark", "die", 1.0);
-        // The continue button rides out with the message; once the message
-        // is gone it would only sit off screen for the rest of the run.
-        if (Entity* c = w.get(cont)) c->remove();
-        remove();
-        return;
-      }
+    if (slideStep(x, 0.11, 0.13) == SlideEvent::Left) {
+      World& w = world();
+      w.setField("pause_HUD", "click", 1.0);
+      w.setField("dark", "die", 1.0);
+      // The continue button rides out with the message; once the message
+      // is gone it would only sit off screen for the rest of the run.
+      if (Entity* c = w.get(cont)) c->remove();
+      remove();
+      return;
     }
     placeButtons();
   }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/feedback.hpp"
 #include "game/pop_in.hpp"
 #include "run/kinds.hpp"
 #include "game/settings.hpp"
@@ -37,15 +38,16 @@ class ParseCtrl : public Kind {
   }
 };
 
-class DieMsg : public Kind {
+class DieMsg : public Kind, public Slide {
  public:
-  double gohere = 480, dist_main = 0, show_dist = 0, show_best = 0, show_stars = 0, stars_main = 0;
-  int move = 1, start = 0;
+  DieMsg() : Slide(480, 0) {}
+  double dist_main = 0, show_dist = 0, show_best = 0, show_stars = 0, stars_main = 0;
+  int start = 0;
   Handle cont;
   static void describe(FieldsOf<DieMsg, Entity>& f) {
-    f.num(MV_MEMBER(DieMsg, gohere)).num(MV_MEMBER(DieMsg, dist_main)).num(MV_MEMBER(DieMsg, show_dist))
+    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(DieMsg, dist_main)).num(MV_MEMBER(DieMsg, show_dist))
         .num(MV_MEMBER(DieMsg, show_best)).num(MV_MEMBER(DieMsg, show_stars))
-        .num(MV_MEMBER(DieMsg, stars_main)).integer(MV_MEMBER(DieMsg, move)).integer(MV_MEMBER(DieMsg, start))
+        .num(MV_MEMBER(DieMsg, stars_main)).integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(DieMsg, start))
         .ref(MV_MEMBER(DieMsg, cont));
   }
 
@@ -99,10 +101,7 @@ class DieMsg : public Kind {
 
   void onStep() override {
     depth = gs().msg_depth;
-    if (move == 1 && easeTo(x, gohere, 0.1)) {
-      move = 2;
-      start = 1;
-    }
+    if (slideStep(x, 0.1, 0.1) == SlideEvent::Arrived) start = 1;
     stars_main = gs().stars_lvl;
     if (start == 1) {
       show_dist = roundUp(show_dist + (dist_main - show_dist) / 10);
@@ -138,11 +137,10 @@ class ContinueButton : public PopIn {
   void onTimer(int n) override {
     if (n != 0) return;
     PopIn::onTimer(n);
-    shakeCamera(world(), rng().irange(3, 4));
+    shakeCamera(world(), cosmeticRng().irange(3, 4));
   }
-  // Settles toward the size it turned to at the peak, not size_origin.
   void onStep() override {
-    if (popFrame(0.24, 0.12, size) == PopEvent::Settled) {
+    if (popFrame(0.24, 0.12)) {
       grow = 1;
       size = 1.1;
     }
@@ -157,14 +155,15 @@ class ContinueButton : public PopIn {
 };
 
 // The blinking prompt that leaves the rank and goals screen.
-class TapPrompt : public Kind {
+class TapPrompt : public Kind, public Slide {
  public:
-  double gohere = 480, fade_to = 1, fade_out = 0.2, canclick = 1;
-  int move = 0, fade = 0;
+  TapPrompt() : Slide(480, 0, 0) {}
+  double fade_to = 1, fade_out = 0.2, canclick = 1;
+  int fade = 0;
   static void describe(FieldsOf<TapPrompt, Entity>& f) {
-    f.num(MV_MEMBER(TapPrompt, gohere)).num(MV_MEMBER(TapPrompt, fade_to))
+    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(TapPrompt, fade_to))
         .num(MV_MEMBER(TapPrompt, fade_out)).num(MV_MEMBER(TapPrompt, canclick))
-        .integer(MV_MEMBER(TapPrompt, move)).integer(MV_MEMBER(TapPrompt, fade));
+        .integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(TapPrompt, fade));
   }
   void onCreate() override {
     gohere = world().screenW() / 2;
@@ -177,10 +176,7 @@ class TapPrompt : public Kind {
     if (n == 0) move = 1;
   }
   void onStep() override {
-    if (move == 1 && easeTo(x, gohere, 0.1)) {
-      move = 2;
-      fade = 2;
-    }
+    if (slideStep(x, 0.1, 0.1) == SlideEvent::Arrived) fade = 2;
     if (canclick < 1) canclick = std::min(1.0, canclick + 0.05);
     if (fade == 1 && easeTo(alpha, fade_to, 0.1)) fade = 2;
     if (fade == 2 && easeTo(alpha, fade_out, 0.1)) fade = 1;

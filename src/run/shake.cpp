@@ -15,9 +15,9 @@ class ShakeCtrl : public Kind {
     f.num(MV_MEMBER(ShakeCtrl, amt)).num("remove", &ShakeCtrl::remove_);
   }
   // Creators usually set their own amplitude right after creation.
-  void onCreate() override { amt = rng().irange(2, 4); }
+  void onCreate() override { amt = cosmeticRng().irange(2, 4); }
   void onStep() override {
-    world().camera().angle = rng().real(-amt, amt);
+    world().camera().angle = cosmeticRng().real(-amt, amt);
     amt -= remove_;
     if (amt <= 0) remove();
   }

@@ -31,7 +31,7 @@ class StarHud : public PopIn {
 
   void onStep() override {
     // A star's swell sets its own rate; each settle goes back to the calm one.
-    if (popFrame(rate, rate / 2) == PopEvent::Settled) {
+    if (popFrame(rate, rate / 2)) {
       start = 1;
       rate = 0.2;
       size = 1.5;

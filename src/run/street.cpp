@@ -42,36 +42,10 @@ class Fade : public Kind {
   void onCreate() override { depth = gs().fade_depth; }
   void onStep() override {
     depth = gs().fade_depth;
-    // Each test runs in the order written, so a cycle may turn in the same
-    // frame it was reached; alpha starts at 1, above the first target.
-    if (grow == 1) {
-      xscale = easeValue(xscale, size, 0.07);
-      if (risingReached(xscale, size)) {
-        grow = 2;
-        size = size_origin;
-      }
-    }
-    if (grow == 2) {
-      xscale = easeValue(xscale, size, 0.07);
-      if (fallingReached(xscale, size)) {
-        grow = 1;
-        size = 1.2;
-      }
-    }
-    if (fade == 1) {
-      alpha = easeValue(alpha, fade_in, 0.1);
-      if (risingReached(alpha, fade_in)) {
-        fade = 2;
-        fade_in = fade_origin;
-      }
-    }
-    if (fade == 2) {
-      alpha = easeValue(alpha, fade_in, 0.1);
-      if (fallingReached(alpha, fade_in)) {
-        fade = 1;
-        fade_in = 0.8;
-      }
-    }
+    // Two cycles; alpha starts at 1, above the first target, so its first
+    // rise counts as reached at once and it turns in its first frame.
+    cycleStep(xscale, grow, size, size_origin, 1.2, 0.07, 0.07);
+    cycleStep(alpha, fade, fade_in, fade_origin, 0.8, 0.1, 0.1);
   }
 };
 

@@ -53,11 +53,10 @@ class SignInButton : public PopIn {
     PopIn::onTimer(n);
     if (n == 1) click = 1;
   }
-  // Pops and pulses (toward the size it turned to at the peak, slower after
-  // the pop) until it dies.
+  // Pops and pulses (slower after the pop) until it dies.
   void onStep() override {
     if (die == 0) {
-      if (popFrame(rate, rate / 2, size) == PopEvent::Settled) {
+      if (popFrame(rate, rate / 2)) {
         grow = 1;
         size = 1.15;
         rate = 0.2;

@@ -1,5 +1,6 @@
 // Start-up, the loading screen, the main menu's title and every screen's
 // layout.
+#include "game/feedback.hpp"
 #include "game/pop_in.hpp"
 #include "session/kinds.hpp"
 #include "game/settings.hpp"
@@ -38,7 +39,7 @@ class Logo : public Kind {
   }
   void onCreate() override {
     alpha = 0;
-    frame = rng().irange(0, 1);
+    frame = cosmeticRng().irange(0, 1);
     setTimer(0, rng().irange(16, 20));
   }
   void onTimer(int n) override {
@@ -75,14 +76,15 @@ class LoadingCtrl : public Kind {
 };
 
 // The blinking "loading" label.
-class LoadingLabel : public Kind {
+class LoadingLabel : public Kind, public Slide {
  public:
-  double gohere = 480, endhere = 2200, fade_to = 0.01, fade_origin = 1;
-  int move = 1, fade = 0;
+  LoadingLabel() : Slide(480, 2200) {}
+  double fade_to = 0.01, fade_origin = 1;
+  int fade = 0;
   static void describe(FieldsOf<LoadingLabel, Entity>& f) {
-    f.num(MV_MEMBER(LoadingLabel, gohere)).num(MV_MEMBER(LoadingLabel, endhere))
+    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere))
         .num(MV_MEMBER(LoadingLabel, fade_to)).num(MV_MEMBER(LoadingLabel, fade_origin))
-        .integer(MV_MEMBER(LoadingLabel, move)).integer(MV_MEMBER(LoadingLabel, fade));
+        .integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(LoadingLabel, fade));
   }
   void onCreate() override {
     gohere = world().screenW() / 2;
@@ -93,14 +95,14 @@ class LoadingLabel : public Kind {
     if (n == 0) move = 3;
   }
   void onStep() override {
-    if (move == 1 && easeTo(x, gohere, 0.1)) {
-      move = 2;
-      setTimer(0, seconds(6) + 10);
-      fade = 1;
-    }
-    if (move == 3 && easeTo(x, endhere, 0.1)) {
+    const SlideEvent e = slideStep(x, 0.1, 0.1);
+    if (e == SlideEvent::Left) {
       remove();
       return;
+    }
+    if (e == SlideEvent::Arrived) {
+      setTimer(0, seconds(6) + 10);
+      fade = 1;
     }
     if (fade == 1 && easeTo(alpha, fade_to, 0.25)) {
       fade = 2;
@@ -114,17 +116,16 @@ class LoadingLabel : public Kind {
 };
 
 // One of five hint cards, in from the left, out to the right.
-class Hints : public Kind {
+class Hints : public Kind, public Slide {
  public:
-  double gohere = 480, endhere = 2600;
-  int move = 1;
+  Hints() : Slide(480, 2600) {}
   static void describe(FieldsOf<Hints, Entity>& f) {
-    f.num(MV_MEMBER(Hints, gohere)).num(MV_MEMBER(Hints, endhere)).integer(MV_MEMBER(Hints, move));
+    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere)).integer(MV_MEMBER(Slide, move));
   }
   void onCreate() override {
     gohere = world().screenW() / 2;
     x = -1400;
-    frame = rng().irange(0, 4);
+    frame = cosmeticRng().irange(0, 4);
     depth = gs().hud_depth;
   }
   void onTimer(int n) override {
@@ -133,11 +134,9 @@ class Hints : public Kind {
     shakeCamera(world(), 5);
   }
   void onStep() override {
-    if (move == 1 && easeTo(x, gohere, 0.1)) {
-      move = 2;
-      setTimer(0, seconds(5));
-    }
-    if (move == 3 && easeTo(x, endhere, 0.1)) remove();
+    const SlideEvent e = slideStep(x, 0.1, 0.1);
+    if (e == SlideEvent::Arrived) setTimer(0, seconds(5));
+    else if (e == SlideEvent::Left) remove();
   }
 };
 
@@ -156,10 +155,9 @@ class Title : public PopIn {
     depth = gs().hud_depth;
     popAfter(10, 40);
   }
-  // Settles toward the size it turned to at the peak; each breath after the
-  // pop is slower.
+  // Each breath after the pop is slower.
   void onStep() override {
-    if (popFrame(rate, rate / 2, size) == PopEvent::Settled) {
+    if (popFrame(rate, rate / 2)) {
       grow = 1;
       size = 1.2;
       rate = 0.18;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 #include "sim/demo.hpp"
 
@@ -11,13 +12,13 @@ namespace mv {
 
 namespace {
 
-class DemoSpinner : public Kind {
+class DemoSpinner : public Kind, public Swell {
  public:
-  int grow = 0;
+  DemoSpinner() : Swell(1.8, 1) {}
   int taps = 0;
   double phase = 0;
   static void describe(FieldsOf<DemoSpinner, Entity>& f) {
-    f.integer(MV_MEMBER(DemoSpinner, grow)).integer(MV_MEMBER(DemoSpinner, taps));
+    f.integer(MV_MEMBER(Swell, grow)).integer(MV_MEMBER(DemoSpinner, taps));
   }
   void onCreate() override {
     phase = rng().real(0, 360);
@@ -28,7 +29,8 @@ class DemoSpinner : public Kind {
     angle += 3;
     phase += 4;
     alpha = 0.75 + 0.25 * dsin(phase);
-    if (popStep(xscale, grow, 1.8, 1, 0.3, 0.15) == PopEvent::None && grow == 0) xscale = 1;
+    swellStep(xscale, 0.3, 0.15);
+    if (grow == 0) xscale = 1;
     yscale = xscale;
     // Bounce inside the display.
     if (x < 60 || x > 900) direction = 180 - direction;
@@ -37,6 +39,7 @@ class DemoSpinner : public Kind {
   void onTouchReleased() override {
     ++taps;
     grow = 1;
+    size = 1.8;
     tint = taps % 2 ? Color{255, 120, 60} : kWhite;
     sound("snd_menu", 13);
   }

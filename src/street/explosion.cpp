@@ -3,6 +3,7 @@
 // touches reacts for its whole life (their own contacts say how).
 #include <cmath>
 
+#include "game/feedback.hpp"
 #include "game/kind.hpp"
 #include "session/flow.hpp"
 #include "street/blast.hpp"
@@ -27,21 +28,20 @@ constexpr ExplosionRow kExplosions[] = {
     {"explosion_2", {"snd_explosion", "snd_explosion_3"}},
 };
 
-class Explosion final : public Kind {
+class Explosion final : public Kind, public Swell {
  public:
-  explicit Explosion(const ExplosionRow& row) : row_(row) {}
+  explicit Explosion(const ExplosionRow& row) : Swell(1.3, 1, 1), row_(row) {}
 
   int candmg = 1;
   double dmg = 0;
-  int grow = 1;
-  double size = 1.3, size_origin = 1, size_die = 0.01;
+  double size_die = 0.01;
   int fade = 0;
   double fade_to = 0.01;
   int die = 0;
 
   static void describe(FieldsOf<Explosion, Entity>& f) {
     f.integer(MV_MEMBER(Explosion, candmg)).num(MV_MEMBER(Explosion, dmg));
-    f.integer(MV_MEMBER(Explosion, grow)).num(MV_MEMBER(Explosion, size)).num(MV_MEMBER(Explosion, size_origin));
+    describeSwell(f);
     f.num(MV_MEMBER(Explosion, size_die)).integer(MV_MEMBER(Explosion, fade)).num(MV_MEMBER(Explosion, fade_to));
     f.integer(MV_MEMBER(Explosion, die));
   }
@@ -55,7 +55,7 @@ class Explosion final : public Kind {
     alpha = 1;
     frame_speed = 0.3;
     depth = -(y + 20);
-    sound(rng().oneOf(row_.sounds[0], row_.sounds[1]), kSoundPriority);
+    sound(cosmeticRng().oneOf(row_.sounds[0], row_.sounds[1]), kSoundPriority);
     shakeCamera(world(), kShake);
   }
 
@@ -65,8 +65,7 @@ class Explosion final : public Kind {
   }
 
   void onStep() override {
-    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.3, 0.24) == PopEvent::Peaked) size = size_origin;
-    if (grow == 2 && popStep(xscale, grow, size, size, 0.3, 0.24) == PopEvent::Settled) {
+    if (swellStep(xscale, 0.3, 0.24)) {
       fade = 1;
       candmg = 0;
       world().create("crater", x, y);
@@ -89,20 +88,20 @@ class Explosion final : public Kind {
   const ExplosionRow& row_;
 };
 
-class Crater final : public Kind {
+class Crater final : public Kind, public Swell {
  public:
+  Crater() : Swell(1.2, 1, 1) {}
   double fade_to = 0.8;
-  int grow = 1;
-  double size = 1.2, size_origin = 1, size_die = 0.01;
+  double size_die = 0.01;
   int die = 0;
 
   static void describe(FieldsOf<Crater, Entity>& f) {
-    f.num(MV_MEMBER(Crater, fade_to)).integer(MV_MEMBER(Crater, grow)).num(MV_MEMBER(Crater, size));
-    f.num(MV_MEMBER(Crater, size_origin)).num(MV_MEMBER(Crater, size_die)).integer(MV_MEMBER(Crater, die));
+    f.num(MV_MEMBER(Crater, fade_to));
+    describeSwell(f).num(MV_MEMBER(Crater, size_die)).integer(MV_MEMBER(Crater, die));
   }
 
   void onCreate() override {
-    frame = rng().irange(0, 1);
+    frame = cosmeticRng().irange(0, 1);
     alpha = 0;
     xscale = yscale = 0;
     depth = kCraterDepth;
@@ -117,8 +116,7 @@ class Crater final : public Kind {
     }
     easeTo(alpha, fade_to, 0.1);
     yscale = xscale;
-    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.33, 0.16) == PopEvent::Peaked) size = size_origin;
-    if (grow == 2) popStep(xscale, grow, size, size, 0.33, 0.16);
+    swellStep(xscale, 0.33, 0.16);
     liftAbovePaper();
   }
 

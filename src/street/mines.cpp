@@ -2,12 +2,11 @@
 // that reaches the player explodes and pays nothing.
 #include <array>
 
-#include "game/kind.hpp"
+#include "game/takes_hits.hpp"
 #include "street/kinds.hpp"
 #include "progress/rewards.hpp"
 #include "street/blast.hpp"
 #include "street/drops.hpp"
-#include "zombies/projectile_hits.hpp"
 
 namespace mv {
 
@@ -30,32 +29,22 @@ constexpr std::array<int, 12> kDropTypes = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 4, 4};
 constexpr int kStar = 5;
 constexpr int kXp = 5;
 
-class Mine final : public Kind {
+class Mine final : public TakesHits {
  public:
-  double lifemax = 40, life = 40;
+  Mine() : TakesHits(40) {}
+
   int make = 1;
   int get_item = 0;
   int type = 0;
-  int push = 0;
-  double pushx = 0;
-  int grow = 0;
-  double size = 1.2, size_origin = 1, size_die = 0.01;
-  int hit = 0, hit_timer = kHitFrames;
-  int die = 0;
 
   static void describe(FieldsOf<Mine, Entity>& f) {
-    f.num(MV_MEMBER(Mine, lifemax)).num(MV_MEMBER(Mine, life)).integer(MV_MEMBER(Mine, make));
+    describeLife(f).integer(MV_MEMBER(Mine, make));
     f.integer(MV_MEMBER(Mine, get_item)).integer(MV_MEMBER(Mine, type));
-    f.integer(MV_MEMBER(Mine, push)).num(MV_MEMBER(Mine, pushx));
-    f.integer(MV_MEMBER(Mine, grow)).num(MV_MEMBER(Mine, size)).num(MV_MEMBER(Mine, size_origin));
-    f.num(MV_MEMBER(Mine, size_die)).integer(MV_MEMBER(Mine, hit)).integer(MV_MEMBER(Mine, hit_timer));
-    f.integer(MV_MEMBER(Mine, die));
+    describeKnockBack(f);
+    describeSwell(f).num(MV_MEMBER(Mine, size_die));
+    describeHitFlash(f).integer(MV_MEMBER(Mine, die));
   }
-  static void contacts(ContactsOf<Mine>& c) {
-    c.on("baseball", &Mine::touchBaseball).on("bullet", &Mine::touchBullet);
-    c.on("explosion", &Mine::touchExplosion).on("explosion_2", &Mine::touchExplosion);
-    c.on("player", &Mine::touchPlayer);
-  }
+  static void contacts(ContactsOf<Mine>& c) { takeProjectiles(c).on("player", &Mine::touchPlayer); }
 
   void onCreate() override {
     lifemax = rng().oneOf(40, 60);
@@ -68,17 +57,10 @@ class Mine final : public Kind {
   void onStep() override {
     depth = -y;
     if (push == 0 && !paused()) x -= gs().bg_spd;
-    knockBackStep(x, push, pushx, paused());
-    if (die == 0) {
-      if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.26, 0.13) == PopEvent::Peaked) size = size_origin;
-      if (grow == 2 && popStep(xscale, grow, size, size, 0.26, 0.13) == PopEvent::Settled) size = 1.2;
-    }
-    hitFlashStep(hit, hit_timer);
-    if (hit == 0) hit_timer = kHitFrames;
+    knockBackStep(x, paused());
+    feedbackStep(0.26, 0.13);
     if (life <= 0 && die == 0) destroyed();
   }
-
-  void onDraw(Canvas& c) override { drawSelf(c, hitTint(hit)); }
 
  private:
   void destroyed() {
@@ -91,30 +73,19 @@ class Mine final : public Kind {
     remove();
   }
 
-  void struck(double damage, double by) {
-    push = 1;
-    pushx = x + by;
-    hit = 1;
-    grow = 1;
+  bool hitBy(double damage, double by) {
+    pushBack(by);
+    struck();
     life -= damage;
-    sound(rng().oneOf("snd_shield", "snd_shield_2"), 10);
+    sound(cosmeticRng().oneOf("snd_shield", "snd_shield_2"), 10);
+    return true;
   }
 
-  void touchBaseball(Entity& ball) {
-    if (!liveBaseball(ball)) return;
-    struck(kMineBaseballHit.damage, kMineBaseballHit.push);
-    useUp(ball);
-  }
-
-  void touchBullet(Entity& bullet) {
-    if (!liveBullet(bullet)) return;
-    const int t = bulletType(bullet);
+  bool takeBaseball() override { return hitBy(kMineBaseballHit.damage, kMineBaseballHit.push); }
+  bool takeBullet(int t) override {
     const MineHit& h = t >= 1 && t <= 7 ? kMineBulletHits[static_cast<std::size_t>(t)] : kMineBulletHits[0];
-    struck(h.all ? lifemax : h.damage, h.push);
-    useUp(bullet);
+    return hitBy(h.all ? lifemax : h.damage, h.push);
   }
-
-  void touchExplosion(Entity&) { life = 0; }
 
   void touchPlayer(Entity&) {
     if (make != 1) return;

@@ -131,7 +131,7 @@ class SoundCtrl final : public Kind {
 
   void onCreate() override {
     for (int i = 0; i < 3; ++i) {
-      period(i) = rollSeconds(rng(), kGroans[i].firstLo, kGroans[i].firstHi);
+      period(i) = rollSeconds(cosmeticRng(), kGroans[i].firstLo, kGroans[i].firstHi);
       started(i) = 0;
       setTimer(i, period(i));
     }
@@ -144,7 +144,7 @@ class SoundCtrl final : public Kind {
       sound(g.sound, kGroanPriority);
       started(n) = 1;
     }
-    period(n) = rollSeconds(rng(), g.laterLo, g.laterHi);
+    period(n) = rollSeconds(cosmeticRng(), g.laterLo, g.laterHi);
     setTimer(n, period(n));
   }
 

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 
-#include "game/kind.hpp"
+#include "game/takes_hits.hpp"
 #include "zombies/kinds.hpp"
 #include "progress/rewards.hpp"
 #include "street/gore.hpp"
-#include "zombies/projectile_hits.hpp"
 #include "zombies/variants.hpp"
 
 namespace mv {
@@ -25,43 +24,22 @@ constexpr int kPostHeadshotLife = 1;
 constexpr int kPostHeadshotShots = 10;
 constexpr int kSoundPriority = 11;
 
-// What heads and bodies share: the red hit tint and the horizontal hit pulse.
-class ZombiePart : public Kind {
+// What heads and bodies share: the projectile contacts, the red hit tint
+// and the horizontal hit pulse.
+class ZombiePart : public TakesHits {
  public:
   explicit ZombiePart(const VariantRow& row) : row_(row) {}
 
-  int hit = 0, hit_timer = kHitFrames;
-  int grow = 0;
-  double size = 1.2, size_origin = 1, size_die = 0.01;
-  int die = 0;
-
   template <class T>
   static void describePart(FieldsOf<T, Entity>& f) {
-    f.integer(MV_MEMBER(ZombiePart, hit)).integer(MV_MEMBER(ZombiePart, hit_timer));
-    f.integer(MV_MEMBER(ZombiePart, grow)).num(MV_MEMBER(ZombiePart, size)).num(MV_MEMBER(ZombiePart, size_origin));
+    describeHitFlash(f);
+    describeSwell(f);
     f.num(MV_MEMBER(ZombiePart, size_die)).integer(MV_MEMBER(ZombiePart, die));
   }
 
-  void struck() {
-    hit = 1;
-    grow = 1;
-  }
-
-  void onDraw(Canvas& c) override { drawSelf(c, hitTint(hit)); }
-
  protected:
-  void feedbackStep() {
-    hitFlashStep(hit, hit_timer);
-    if (hit == 0) hit_timer = kHitFrames;
-    if (die != 0) return;
-    if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.26, 0.14) == PopEvent::Peaked) size = size_origin;
-    if (grow == 2 && popStep(xscale, grow, size, size, 0.26, 0.14) == PopEvent::Settled) size = 1.2;
-  }
-  // Both scales toward size_die; true once the part is small enough to go.
-  bool shrinkStep(double k) {
-    dieShrinkStep(yscale, k, size_die);
-    return dieShrinkStep(xscale, k, size_die);
-  }
+  void feedbackStep() { TakesHits::feedbackStep(0.26, 0.14); }
+  bool shrinkStep(double k) { return shrinkAway(*this, k, size_die); }
 
   const VariantRow& row_;
 };
@@ -97,10 +75,7 @@ class LifeBar final : public Kind {
   }
 
   void onStep() override {
-    if (move == 1 && easeTo(y, target, 0.1)) {
-      move = 2;
-      start = 1;
-    }
+    if (Slide::slide(y, move, target, target, 0.1, 0.1) == SlideEvent::Arrived) start = 1;
     const Entity* head = world().get(head_id);
     if (start == 1 && head) y = head->y - kLifeBarRise;
     frame = frameFor(life, lifemax);
@@ -115,12 +90,9 @@ class ZombieHead final : public ZombiePart {
  public:
   using ZombiePart::ZombiePart;
 
-  double lifemax = 190, life = 190;
   int shots = 3;
   double star_get = 25;
   double spd = 1.9;
-  int push = 0;
-  double pushx = 0;
   int show_hp = 0;
   Handle hp_id;
   double dist = 0;
@@ -128,38 +100,30 @@ class ZombieHead final : public ZombiePart {
 
   static void describe(FieldsOf<ZombieHead, Entity>& f) {
     describePart(f);
-    f.num(MV_MEMBER(ZombieHead, lifemax)).num(MV_MEMBER(ZombieHead, life)).integer(MV_MEMBER(ZombieHead, shots));
+    describeLife(f).integer(MV_MEMBER(ZombieHead, shots));
     f.num(MV_MEMBER(ZombieHead, star_get)).num(MV_MEMBER(ZombieHead, spd));
-    f.integer(MV_MEMBER(ZombieHead, push)).num(MV_MEMBER(ZombieHead, pushx));
+    describeKnockBack(f);
     f.integer(MV_MEMBER(ZombieHead, show_hp)).ref(MV_MEMBER(ZombieHead, hp_id));
     f.num(MV_MEMBER(ZombieHead, dist)).ref(MV_MEMBER(ZombieHead, body_id));
   }
-  static void contacts(ContactsOf<ZombieHead>& c) {
-    c.on("baseball", &ZombieHead::touchBaseball).on("bullet", &ZombieHead::touchBullet);
-    c.on("explosion", &ZombieHead::touchExplosion).on("explosion_2", &ZombieHead::touchExplosion);
-  }
+  static void contacts(ContactsOf<ZombieHead>& c) { takeProjectiles(c); }
 
   void onCreate() override;
   void onStep() override;
   void onTimer(int n) override;
 
-  void knockBack(double by) {
-    push = 1;
-    pushx = x + by;
-  }
   void pulsed() {
-    knockBack(row_.pulsePush);
+    pushBack(row_.pulsePush);
     life -= 0.5;
   }
 
  private:
   ZombieBody* body() const;
-  void touchBaseball(Entity& ball);
-  void touchBullet(Entity& bullet);
-  void touchExplosion(Entity&) { life = 0; }
+  bool takeBaseball() override;
+  bool takeBullet(int type) override;
   void dieNow();
   void headshot();
-  void scheduleScream(int lo, int hi) { setTimer(1, seconds(rng().irange(lo, hi))); }
+  void scheduleScream(int lo, int hi) { setTimer(1, seconds(cosmeticRng().irange(lo, hi))); }
 };
 
 class ZombieBody final : public ZombiePart {
@@ -174,11 +138,7 @@ class ZombieBody final : public ZombiePart {
     describePart(f);
     f.ref(MV_MEMBER(ZombieBody, head_id)).integer(MV_MEMBER(ZombieBody, bite)).ref(MV_MEMBER(ZombieBody, shield_id));
   }
-  static void contacts(ContactsOf<ZombieBody>& c) {
-    c.on("baseball", &ZombieBody::touchBaseball).on("bullet", &ZombieBody::touchBullet);
-    c.on("explosion", &ZombieBody::touchExplosion).on("explosion_2", &ZombieBody::touchExplosion);
-    c.on("player", &ZombieBody::touchPlayer);
-  }
+  static void contacts(ContactsOf<ZombieBody>& c) { takeProjectiles(c).on("player", &ZombieBody::touchPlayer); }
 
   void onCreate() override {
     frame_speed = 0.2;
@@ -219,35 +179,33 @@ class ZombieBody final : public ZombiePart {
  private:
   ZombieHead* head() const { return world().get<ZombieHead>(head_id); }
 
-  void touchBaseball(Entity& ball) {
-    if (!liveBaseball(ball) || die != 0) return;
+  // The body has no life of its own: hits go to its head.
+  bool takeBaseball() override {
+    if (die != 0) return false;
     if (ZombieHead* h = head()) {
-      h->knockBack(kBodyBaseballHit.push);
+      h->pushBack(kBodyBaseballHit.push);
       h->struck();
       h->life -= kBodyBaseballHit.life;
     }
     struck();
-    useUp(ball);
+    return true;
   }
 
-  void touchBullet(Entity& bullet) {
-    if (!liveBullet(bullet)) return;
+  bool takeBullet(int type) override {
     // Variant 1 lets bullets through while dying; the others soak them up.
-    if (die != 0 && !row_.bodyTakesBulletsDying) return;
+    if (die != 0 && !row_.bodyTakesBulletsDying) return false;
     if (ZombieHead* h = head()) {
-      const int type = bulletType(bullet);
       BodyHit hit = type >= 1 && type <= 7 ? kBodyBulletHits[type] : BodyHit{};
       if (type == 2) hit.life = row_.bodyShotgunLoss;
       h->struck();
-      h->push = 1;
       h->life -= hit.life;
-      h->pushx = h->x + hit.push;
+      h->pushBack(hit.push);
     }
     struck();
-    useUp(bullet);
+    return true;
   }
 
-  void touchExplosion(Entity&) {
+  void takeExplosion() override {
     if (ZombieHead* h = head()) h->life = 0;
   }
 
@@ -255,12 +213,12 @@ class ZombieBody final : public ZombiePart {
     // A paused game never hurts the player: the bite waits.
     if (bite != 0 || paused()) return;
     bite = 1;
-    if (ZombieHead* h = head()) h->knockBack(kBitePush);
+    if (ZombieHead* h = head()) h->pushBack(kBitePush);
     setTimer(0, kBiteRestFrames);
     gs().hp -= gs().max_hp * row_.bite;
     writeField(player, "hit", 1.0);
     writeField(player, "grow", 1.0);
-    sound(rng().oneOf("snd_attack", "snd_attack_2", "snd_attack_3"), kSoundPriority);
+    sound(cosmeticRng().oneOf("snd_attack", "snd_attack_2", "snd_attack_3"), kSoundPriority);
   }
 };
 
@@ -317,7 +275,7 @@ void ZombieHead::onStep() {
       x -= spd;
     }
   } else {
-    knockBackStep(x, push, pushx, paused());
+    knockBackStep(x, paused());
   }
 
   spd = row_.spd[static_cast<std::size_t>(std::clamp(static_cast<int>(gs().stage), 0, 5))];
@@ -339,7 +297,7 @@ void ZombieHead::dieNow() {
   // post-headshot second ends.
   if (shots > 0) giveXp(world(), x, y, 10);
   if (gs().chain_timer > 0) gs().chain += 1;
-  sound(rng().oneOf("snd_zombie_die", "snd_zombie_die_2"), kSoundPriority);
+  sound(cosmeticRng().oneOf("snd_zombie_die", "snd_zombie_die_2"), kSoundPriority);
 }
 
 void ZombieHead::headshot() {
@@ -349,11 +307,11 @@ void ZombieHead::headshot() {
   setTimer(0, seconds(1));
   throwChunks(world(), x, y, row_.chunks);
   showHeadshot(world());
-  frame = rng().irange(1, 2);
+  frame = cosmeticRng().irange(1, 2);
   gs().headshots += 1;
   gs().goal_headshots += 1;
   if (gs().headshot_timer > 0) gs().headshot_chain += 1;
-  sound(rng().oneOf("snd_headshot", "snd_headshot_2", "snd_headshot_3"), kSoundPriority);
+  sound(cosmeticRng().oneOf("snd_headshot", "snd_headshot_2", "snd_headshot_3"), kSoundPriority);
 }
 
 void ZombieHead::onTimer(int n) {
@@ -365,28 +323,26 @@ void ZombieHead::onTimer(int n) {
   }
 }
 
-void ZombieHead::touchBaseball(Entity& ball) {
+bool ZombieHead::takeBaseball() {
   // A dying head still takes a baseball; only the post-headshot one does not.
-  if (!liveBaseball(ball) || shots == kPostHeadshotShots) return;
+  if (shots == kPostHeadshotShots) return false;
   if (ZombieBody* b = body()) b->struck();
   struck();
-  knockBack(kHeadBaseballPush);
+  pushBack(kHeadBaseballPush);
   life -= row_.baseballLife;
   shots -= row_.baseballShots;
-  useUp(ball);
+  return true;
 }
 
-void ZombieHead::touchBullet(Entity& bullet) {
-  if (!liveBullet(bullet) || die != 0 || shots <= 0) return;
+bool ZombieHead::takeBullet(int type) {
+  if (die != 0 || shots <= 0) return false;
   if (ZombieBody* b = body()) b->struck();
   struck();
-  push = 1;
-  const int type = bulletType(bullet);
   const HeadHit& h = type >= 1 && type <= 7 ? row_.bullet[static_cast<std::size_t>(type)] : kNoHit;
   life -= h.life;
   shots -= h.shotsLo == h.shotsHi ? h.shotsLo : rng().irange(h.shotsLo, h.shotsHi);
-  pushx = x + h.push;
-  useUp(bullet);
+  pushBack(h.push);
+  return true;
 }
 
 }  // namespace

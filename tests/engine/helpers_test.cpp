@@ -59,6 +59,30 @@ TEST(KnockBack, EndsForPushesBothWays) {
   }
 }
 
+// A push to the right ends by the rising rule for either sign of pushx:
+// from -150 toward -130 it runs until x >= 1.01 x -130, not in its first
+// frame as it did when the end was x <= 0.99 x pushx for a negative pushx.
+TEST(KnockBack, EndsByTheRuleOfItsDirectionOfTravel) {
+  struct Case {
+    double from, to;
+  };
+  for (const Case c : {Case{-150, -130}, Case{150, 170}, Case{-10, 10}}) {
+    double x = c.from, pushx = c.to;
+    int push = 1, frames = 0;
+    double before = x;
+    while (push == 1 && frames < 1000) {
+      before = x;
+      knockBackStep(x, push, pushx, false);
+      ++frames;
+    }
+    EXPECT_EQ(push, 0) << c.from << " -> " << c.to;
+    EXPECT_EQ(pushx, 0);
+    EXPECT_GT(frames, 10) << c.from << " -> " << c.to;
+    EXPECT_TRUE(risingReached(x, c.to)) << x;
+    EXPECT_FALSE(risingReached(before, c.to)) << "ended late: " << before;
+  }
+}
+
 TEST(KnockBack, WaitsWhilePaused) {
   double x = 0, pushx = 100;
   int push = 1;
@@ -67,21 +91,18 @@ TEST(KnockBack, WaitsWhilePaused) {
   EXPECT_EQ(push, 1);
 }
 
-TEST(Pop, RisesToSizeThenSettles) {
-  double scale = 0;
+TEST(Pop, RisesToSizeThenSettlesOnce) {
+  double scale = 0, size = 1.5;
   int grow = 1;
-  std::vector<PopEvent> events;
-  for (int i = 0; i < 200 && grow != 0; ++i) {
-    PopEvent e = popStep(scale, grow, 1.5, 1, 0.24, 0.12);
-    if (e != PopEvent::None) events.push_back(e);
-  }
-  EXPECT_EQ(events, (std::vector<PopEvent>{PopEvent::Peaked, PopEvent::Settled}));
+  int settles = 0;
+  for (int i = 0; i < 200 && grow != 0; ++i) settles += popStep(scale, grow, size, 1, 0.24, 0.12) ? 1 : 0;
+  EXPECT_EQ(settles, 1);
+  EXPECT_EQ(size, 1);
   EXPECT_NEAR(scale, 1, 0.011);
 }
 
 TEST(HitFeedback, FlashLastsFiveFramesAndShrinkRemovesAtThreshold) {
-  int hit = 0, timer = 0;
-  startHitFlash(hit, timer);
+  int hit = 1, timer = kHitFrames;
   int frames = 0;
   while (hit == 1) {
     EXPECT_EQ(hitTint(hit), kHitTint);
@@ -89,6 +110,7 @@ TEST(HitFeedback, FlashLastsFiveFramesAndShrinkRemovesAtThreshold) {
     ++frames;
   }
   EXPECT_EQ(frames, 5);
+  EXPECT_EQ(timer, kHitFrames);  // ready for the next hit, which sets only `hit`
   EXPECT_EQ(hitTint(hit), kWhite);
   double s = 1;
   int n = 0;

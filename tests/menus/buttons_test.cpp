@@ -46,6 +46,45 @@ TEST_F(Buttons, PopInThenPulseBetweenOneAndATenth) {
   EXPECT_GT(hi, 1.08);
 }
 
+// The pop and pulse as the rule reads, tests in order: in the frame the
+// rise reaches its peak the settle runs too, and in the frame the settle
+// ends the next pulse waits for the next frame.
+TEST_F(Buttons, PlayScaleFollowsThePopAndPulseRuleFrameByFrame) {
+  Entity* b = button("play");
+  const int wait = b->timerLeft(0);
+  ASSERT_GE(wait, 10);
+  h.step(wait - 1);
+  ASSERT_EQ(b->xscale, 0);
+  double scale = 0, size = 1.5;
+  int grow = 1;  // set by the timer, in the frame of the first ease
+  int peaks = 0, settles = 0;
+  for (int i = 0; i < 300; ++i) {
+    if (grow == 1) {
+      scale = scale + (size - scale) * 0.24;
+      if (scale + 1e-5 > 0.99 * size) {
+        grow = 2;
+        size = 1;
+        ++peaks;
+      }
+    }
+    if (grow == 2) {
+      scale = scale + (size - scale) * 0.12;
+      if (scale < 1.01 * size + 1e-5) {
+        grow = 1;
+        size = 1.1;
+        ++settles;
+      }
+    }
+    h.step();
+    ASSERT_EQ(b->xscale, scale) << i << " frames after the timer's";
+    ASSERT_EQ(b->yscale, scale);
+    ASSERT_EQ(fieldNumber(b, "grow"), grow) << i;
+    ASSERT_EQ(fieldNumber(b, "size"), size) << i;
+  }
+  EXPECT_GE(peaks, 3);
+  EXPECT_GE(settles, 3);
+}
+
 struct GuardRow {
   const char* kind;
   double clickable;
@@ -142,6 +181,23 @@ TEST_F(Buttons, StoreTitleSlidesInThenEnablesScrollingAndStaysOnTheDisplay) {
   h.step();
   EXPECT_EQ(t->x, 480);
   EXPECT_EQ(t->y, 70 + 150);
+}
+
+// Looks draw from the cosmetic generator: making background shapes or a
+// camera shake, or shaking for a frame, leaves the play generator where it
+// was, so an effect added or dropped cannot change the play of a seed.
+TEST_F(Buttons, ShapesAndShakesLeaveThePlayGeneratorAlone) {
+  World& w = h.world();
+  const std::uint64_t play = w.rng().fingerprint();
+  const std::uint64_t looks = w.cosmeticRng().fingerprint();
+  for (const char* kind : {"shapes", "white_shapes", "ShakeCtrl"}) w.create(kind, 0, 0);
+  EXPECT_EQ(w.rng().fingerprint(), play);
+  EXPECT_NE(w.cosmeticRng().fingerprint(), looks);
+  Entity* shake = w.first("ShakeCtrl");
+  ASSERT_NE(shake, nullptr);
+  shake->onStep();
+  EXPECT_NE(w.camera().angle, 0);
+  EXPECT_EQ(w.rng().fingerprint(), play);
 }
 
 TEST_F(Buttons, BackgroundShapesDriftFaintlyAndWrapAround) {

@@ -120,7 +120,9 @@ TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) 
   EXPECT_EQ(cont->depth, msg->depth - 2);
   EXPECT_EQ(end->depth, msg->depth - 2);
 
-  // The buttons keep breathing between 0.7 and 0.8 once popped in.
+  // The buttons keep breathing between 0.7 and 0.8 once popped in; the
+  // settle starts in the frame the rise reaches 0.99 x 0.8, so a frame's
+  // scale tops out a little below that.
   double lo = 9, hi = 0;
   for (int i = 0; i < 120; ++i) {
     step();
@@ -129,7 +131,8 @@ TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) 
     EXPECT_EQ(cont->yscale, cont->xscale);
   }
   EXPECT_NEAR(lo, 0.7, 0.01);
-  EXPECT_NEAR(hi, 0.8, 0.01);
+  EXPECT_GT(hi, 0.77);
+  EXPECT_LT(hi, 0.99 * 0.8);
 
   // A paused run cannot be paused again.
   tapOn(button);

@@ -62,6 +62,31 @@ TEST(Mines, DriftWithTheStreetAndStandStillWhilePaused) {
   EXPECT_DOUBLE_EQ(s.at(id)->x, x);
 }
 
+// A mine left of the screen pushed right is knocked back as far as one on
+// it: the knock-back's end does not depend on the sign of x.
+TEST(Mines, KnockBackGoesTheSameWayLeftOfTheScreen) {
+  StreetWorld s;
+  s.hush();
+  double travelled[2];
+  const double starts[2] = {-150, 150};
+  for (int i = 0; i < 2; ++i) {
+    Entity* mine = s.make("mine", starts[i], 300);
+    setFieldNumber(mine, "push", 1);
+    setFieldNumber(mine, "pushx", starts[i] + 20);
+    int frames = 0;
+    while (fieldNumber(mine, "push") == 1 && frames < 200) {
+      s.step();
+      ++frames;
+    }
+    EXPECT_GT(frames, 10) << starts[i];
+    travelled[i] = mine->x - starts[i];
+    mine->remove();
+    s.step();
+  }
+  EXPECT_GT(travelled[0], 18);
+  EXPECT_GT(travelled[1], 18);
+}
+
 TEST(Mines, ChainOneAfterAnotherEachPayingAndCounting) {
   StreetWorld s;
   Entity* first = s.make("mine", 400, 300);

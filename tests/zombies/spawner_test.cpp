@@ -136,6 +136,7 @@ TEST(Resume, EveryNewDirectorHalvesItsFirstDelaysAndKeepsOneChainAndSoundCtrl) {
     int timer, lo, hi;
   };
   const First firsts[] = {{0, 8, 10}, {1, 13, 17}, {2, 20, 25}, {3, 30, 35}, {5, 17, 33}, {4, 15, 20}, {6, 30, 35}};
+  d.step();  // every director is read one frame after its creation
   for (int pause = 0; pause < 3; ++pause) {
     for (const First& f : firsts) {
       const int left = d.ctrl->timerLeft(f.timer) + 1;  // the creation frame has already passed
