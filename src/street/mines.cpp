@@ -29,6 +29,8 @@ constexpr MineHit kMineBaseballHit{15, 20};
 constexpr std::array<int, 12> kDropTypes = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 4, 4};
 constexpr int kStar = 5;
 constexpr int kXp = 5;
+// Well past the left edge a mine is gone, paying nothing and blowing nothing up.
+constexpr double kGoneX = -100;
 
 class Mine final : public Kind {
  public:
@@ -69,6 +71,10 @@ class Mine final : public Kind {
     depth = -y;
     if (push == 0 && !paused()) x -= gs().bg_spd;
     knockBackStep(x, push, pushx, paused());
+    if (x <= kGoneX) {  // let pass: it must not keep a place under the director's limit
+      remove();
+      return;
+    }
     if (die == 0) {
       if (grow == 1 && popStep(xscale, grow, size, size_origin, 0.26, 0.13) == PopEvent::Peaked) size = size_origin;
       if (grow == 2 && popStep(xscale, grow, size, size, 0.26, 0.13) == PopEvent::Settled) size = 1.2;
