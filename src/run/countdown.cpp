@@ -11,7 +11,8 @@ void registerCountdown(KindRegistry& k, ScreenRegistry& /*s*/) {
 
 // Leaving the app mid-run pauses it just as the pause button would. While
 // the button does not take a tap (the countdown, the pause message still on
-// screen or sliding out) nothing happens, as a tap would do nothing.
+// screen or sliding out, the results shown) nothing happens, as a tap would
+// do nothing.
 void onAppBackground(World& w) { pauseRun(w); }
 
 }  // namespace mv

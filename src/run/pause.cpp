@@ -41,8 +41,13 @@ class PauseButton : public PopIn {
   }
 
   void onTouchReleased() override {
-    if (click == 1) pause();
+    if (takesTap()) pause();
   }
+
+  // Once the run has ended the results own the screen: a pause message would
+  // lie over them. Leaving the app then still stops play and sound (the host
+  // stops stepping and suspends the audio).
+  bool takesTap() { return click == 1 && world().count("die_msg") == 0; }
 
   void pause() {
     World& w = world();
@@ -197,7 +202,7 @@ bool pauseRun(World& w) {
   if (stateOf(w).paused != 0) return false;
   PauseButton* ready = nullptr;
   w.each<PauseButton>("pause_HUD", [&](PauseButton& b) {
-    if (!ready && b.click == 1) ready = &b;
+    if (!ready && b.takesTap()) ready = &b;
   });
   if (!ready) return false;
   ready->pause();

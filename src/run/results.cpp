@@ -148,8 +148,7 @@ class ContinueButton : public PopIn {
     }
   }
   void onTouchReleased() override {
-    // A pause after death lays its message over the panel; a tap there is
-    // the message's, or the run would leave with the game still paused.
+    // Nothing leaves a paused game, or the next screen would start paused.
     if (paused()) return;
     sound("snd_menu", 13);
     world().gotoScreen("XP_and_Goals");
