@@ -171,8 +171,13 @@ def xp_popup(k):
 for n in (5, 10, 15):
     sprite(f'xp_{n}', 120, 48, 3, (60, 24), o_rect(8, 8, 112, 40), xp_popup)
 
-sprite('headshot', 460, 130, 1, (230, 65), o_rect(10, 10, 450, 120), lambda k: ''.join([
-    banner_art(460, 130, 'HEADSHOT!', '+5 STARS  +5 XP', colour='#c81e1e', big_size=70)]))
+# The headshot banner rests at (480, 127), often for half a run: it is drawn up in
+# the gap of the top HUD row, between the health bar (right edge x 341) and the
+# star counter (left edge x 714), above the play field (y 100 on). Its origin
+# sits 123 px below the banner's top and 47 px left of its middle.
+HS_W, HS_H = 330, 90
+sprite('headshot', HS_W, 126, 1, (HS_W // 2 - 47, 123), o_rect(8, 4, HS_W - 8, HS_H - 2), lambda k: ''.join([
+    banner_art(HS_W, HS_H, 'HEADSHOT!', '+5 STARS  +5 XP', colour='#c81e1e', big_size=50)]))
 
 CHAIN_NAMES = ['DOUBLE', 'TRIPLE', 'QUAD', 'MEGA']
 
@@ -230,7 +235,9 @@ sprite('survive_tick', 220, 84, 2, (110, 42), o_rect(4, 4, 216, 80), survive_tic
 
 # --------------------------------------------------------------------- pause and results panels
 
-sprite('pause_msg', 532, 310, 1, (266, 150), o_rect(4, 4, 520, 296), lambda k: ''.join([
+# The game puts the message's two buttons at (x - 88, y + 90) and (x + 130, y + 90):
+# the pair's middle is x + 21, so the panel's middle (264) lies 21 px right of the origin.
+sprite('pause_msg', 532, 310, 1, (243, 150), o_rect(4, 4, 520, 296), lambda k: ''.join([
     panel_art(532, 310, 'PAUSED'),
     lines(266, 128, ['THE DEAD CAN WAIT.', 'OR CAN THEY?'], 30)]))
 button('continue_pause', 'RESUME', 'green')
