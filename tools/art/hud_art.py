@@ -107,23 +107,28 @@ def heart(cx, cy, s):
 
 HX, HY = 40, 34   # health bar origin; the game fills (x + 31 .. x + 193, y - 14 .. y + 7)
 
+# The bar rests at (143, 63) and the player's head reaches up to y 67 under it
+# (x 147..189) at the top of his walk: the plate hugs the fill (its lower rim
+# ends 3 px under it) and the heart sits up and to the left of his head.
+HEART_X, HEART_Y, HEART_R = HX + 4, HY - 12, 17
+
 
 def health_hud(k):
     x0, y0, x1, y1 = HX + 31, HY - 14, HX + 193, HY + 7
     if k == 1:   # back: the plate and the empty slot
-        return ''.join([rect(6, 6, 232, 52, PLATE, rx=20, stroke=GOLD, sw=4),
+        return ''.join([rect(x0 - 13, y0 - 8, x1 - x0 + 17, y1 - y0 + 10, PLATE, rx=12, stroke=GOLD, sw=3),
                         rect(x0 - 2, y0 - 2, x1 - x0 + 4, y1 - y0 + 4, '#0e0c12', rx=6, stroke=None, sw=0)])
     # front: the slot's rim, a gloss over the fill and the heart
     return ''.join([rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'none', rx=7, stroke=INK, sw=3),
                     rect(x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2, 'none', rx=6, stroke='#ffffff', sw=1.5,
                          extra='opacity="0.5"'),
                     rect(x0 + 2, y0 + 1, x1 - x0 - 4, 6, '#ffffff', rx=3, stroke=None, sw=0, extra='opacity="0.25"'),
-                    circle(HX - 4, HY - 2, 23, PLATE, stroke=GOLD, sw=4),
-                    heart(HX - 4, HY - 1, 12),
-                    ellipse(HX - 10, HY - 7, 4, 3, '#ffffff', stroke=None, sw=0, extra='opacity="0.6"')])
+                    circle(HEART_X, HEART_Y, HEART_R, PLATE, stroke=GOLD, sw=3.5),
+                    heart(HEART_X, HEART_Y + 1, 9),
+                    ellipse(HEART_X - 5, HEART_Y - 4, 3, 2.4, '#ffffff', stroke=None, sw=0, extra='opacity="0.6"')])
 
 
-sprite('health_HUD', 240, 64, 2, (HX, HY), o_rect(6, 6, 238, 58), health_hud)
+sprite('health_HUD', 240, 64, 2, (HX, HY), o_rect(HEART_X - HEART_R, HEART_Y - HEART_R, 238, HY + 12), health_hud)
 
 sprite('star_HUD', 240, 70, 1, (120, 35), o_rect(4, 4, 236, 66), lambda k: ''.join([
     rect(40, 10, 194, 50, PLATE, rx=22, stroke=GOLD, sw=4),
@@ -136,10 +141,13 @@ def flag_icon(x, y):
                     poly([(x, y - 14), (x + 16, y - 9), (x, y - 3)], '#3cb44a', sw=2)])
 
 
-sprite('distance_HUD', 190, 56, 1, (95, 28), o_rect(4, 4, 186, 52), lambda k: ''.join([
-    rect(4, 4, 182, 48, PLATE, rx=20, stroke=GOLD, sw=4),
-    slot(38, 11, 178, 45),
-    flag_icon(18, 28)]))
+# The box rests at (100, 590), its number centred there (about the slot's middle); at
+# the bottom of his walk the player's back heel comes down to x 136 in the box's
+# rows, so the box ends at x 134.
+sprite('distance_HUD', 140, 56, 1, (95, 28), o_rect(18, 4, 129, 52), lambda k: ''.join([
+    rect(20, 4, 107, 48, PLATE, rx=22, stroke=GOLD, sw=4),
+    rect(50, 9, 73, 38, '#0e0c12', rx=17, stroke=None, sw=0),   # no rim: four digits may reach the plate's edge
+    flag_icon(35, 28)]))
 
 
 def stock_button(icon, colour):
