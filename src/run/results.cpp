@@ -184,6 +184,13 @@ class TapPrompt : public Kind {
     if (fade == 1 && easeTo(alpha, fade_to, 0.1)) fade = 2;
     if (fade == 2 && easeTo(alpha, fade_out, 0.1)) fade = 1;
   }
+  // Only the words blink: the plate (frame 0) stays solid over the drifting
+  // shapes behind it, the words (frame 1) take the prompt's alpha.
+  void onDraw(Canvas& c) override {
+    if (!visible || !sprite) return;
+    c.sprite(*sprite, 0, x, y, xscale, yscale, angle, tint, 1);
+    if (sprite->frames > 1) c.sprite(*sprite, 1, x, y, xscale, yscale, angle, tint, alpha);
+  }
   void onTouchReleased() override {
     World& w = world();
     GameState& g = gs();

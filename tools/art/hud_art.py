@@ -271,8 +271,10 @@ button('continue', 'CONTINUE', 'green', w=240, h=84)
 
 
 def tap_art(k):
-    return ''.join([rect(4, 6, 432, 60, PLATE, rx=30, stroke=GOLD, sw=4),
-                    ctext(220, 36, 'TAP TO CONTINUE', 40, fill='#ffffff', sw=5)])
+    # frame 0 the plate, drawn solid; frame 1 the words, which blink
+    if k == 0:
+        return rect(4, 6, 432, 60, PLATE, rx=30, stroke=GOLD, sw=4)
+    return ctext(220, 36, 'TAP TO CONTINUE', 40, fill='#ffffff', sw=5)
 
 
-sprite('tap', 440, 72, 1, (220, 36), o_rect(4, 6, 436, 66), tap_art)
+sprite('tap', 440, 72, 2, (220, 36), o_rect(4, 6, 436, 66), tap_art)
