@@ -44,8 +44,13 @@ class PauseButton : public PopIn {
   }
 
   void onTouchReleased() override {
-    if (click == 1) pause();
+    if (takesTap()) pause();
   }
+
+  // Once the run has ended the results own the screen: a pause message would
+  // lie over them. Leaving the app then still stops play and sound (the host
+  // stops stepping and suspends the audio).
+  bool takesTap() { return click == 1 && world().count("die_msg") == 0; }
 
   void pause() {
     World& w = world();
@@ -191,7 +196,7 @@ bool pauseRun(World& w) {
   if (stateOf(w).paused != 0) return false;
   PauseButton* ready = nullptr;
   w.each<PauseButton>("pause_HUD", [&](PauseButton& b) {
-    if (!ready && b.click == 1) ready = &b;
+    if (!ready && b.takesTap()) ready = &b;
   });
   if (!ready) return false;
   ready->pause();
@@ -205,7 +210,8 @@ KindDef endButton() { return kindDef<EndButton>(); }
 
 // Leaving the app mid-run pauses it just as the pause button would. While
 // the button does not take a tap (the countdown, the pause message still on
-// screen or sliding out) nothing happens, as a tap would do nothing.
+// screen or sliding out, the results shown) nothing happens, as a tap would
+// do nothing.
 void onAppBackground(World& w) { pauseRun(w); }
 
 }  // namespace mv

@@ -14,7 +14,8 @@ void removeDirectors(World& w);
 void createDirectors(World& w);
 
 // Pauses the run as a tap on a ready pause button does. False (and nothing
-// happens) when the run is already paused or no pause button takes a tap.
+// happens) when the run is already paused, has ended (the results show) or
+// no pause button takes a tap.
 bool pauseRun(World& w);
 
 }  // namespace mv

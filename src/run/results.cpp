@@ -146,8 +146,7 @@ class ContinueButton : public PopIn {
     }
   }
   void onTouchReleased() override {
-    // A pause after death lays its message over the panel; a tap there is
-    // the message's, or the run would leave with the game still paused.
+    // Nothing leaves a paused game, or the next screen would start paused.
     if (paused()) return;
     sound("snd_menu", 13);
     world().gotoScreen("XP_and_Goals");
@@ -180,6 +179,13 @@ class TapPrompt : public Kind, public Slide {
     if (canclick < 1) canclick = std::min(1.0, canclick + 0.05);
     if (fade == 1 && easeTo(alpha, fade_to, 0.1)) fade = 2;
     if (fade == 2 && easeTo(alpha, fade_out, 0.1)) fade = 1;
+  }
+  // Only the words blink: the plate (frame 0) stays solid over the drifting
+  // shapes behind it, the words (frame 1) take the prompt's alpha.
+  void onDraw(Canvas& c) override {
+    if (!visible || !sprite) return;
+    c.sprite(*sprite, 0, x, y, xscale, yscale, angle, tint, 1);
+    if (sprite->frames > 1) c.sprite(*sprite, 1, x, y, xscale, yscale, angle, tint, alpha);
   }
   void onTouchReleased() override {
     World& w = world();

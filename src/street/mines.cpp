@@ -28,6 +28,8 @@ constexpr MineHit kMineBaseballHit{15, 20};
 constexpr std::array<int, 12> kDropTypes = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 4, 4};
 constexpr int kStar = 5;
 constexpr int kXp = 5;
+// Well past the left edge a mine is gone, paying nothing and blowing nothing up.
+constexpr double kGoneX = -100;
 
 class Mine final : public TakesHits {
  public:
@@ -58,6 +60,10 @@ class Mine final : public TakesHits {
     depth = -y;
     if (push == 0 && !paused()) x -= gs().bg_spd;
     knockBackStep(x, paused());
+    if (x <= kGoneX) {  // let pass: it must not keep a place under the director's limit
+      remove();
+      return;
+    }
     feedbackStep(0.26, 0.13);
     if (life <= 0 && die == 0) destroyed();
   }

@@ -41,13 +41,6 @@ struct PauseTest : RunWorld {
     release();
     step();
   }
-  // Under the results the continue button's right part lies over the
-  // results' own continue button; its left part is its alone.
-  void tapContinueClear(Entity* msg) {
-    Entity* cont = ref(msg, "cont");
-    ASSERT_NE(cont, nullptr);
-    tap(cont->x - 60, cont->y);
-  }
   Handle director(const char* kind) {
     Entity* e = world().first(kind);
     return e ? e->handle() : Handle{};
@@ -260,26 +253,36 @@ TEST_F(PauseTest, EndingFromThePauseDropsTheRun) {
   EXPECT_TRUE(plat.audio.musicPlaying());
 }
 
-TEST_F(PauseTest, ThePauseButtonStaysUsableAfterDeath) {
-  ready();
+// Once the results show, the run is over: the pause button takes no tap, so
+// no pause message lies over the results and their continue button.
+TEST_F(PauseTest, ThePauseButtonTakesNoTapOnceTheResultsShow) {
+  Entity* button = ready();
   gs().hp = 0;
-  stepUntil([&] { return count("player") == 0 && count("continue") == 1; }, 400);
-  ASSERT_EQ(count("dark"), 1);
-  Entity* msg = pause();
-  ASSERT_NE(msg, nullptr);
-  EXPECT_EQ(gs().paused, 1);
-  EXPECT_EQ(count("EnemiesCtrl") + count("EnviroCtrl"), 0);
-  stepUntil([&] { return fieldNumber(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
-  tapContinueClear(msg);
+  step();
+  ASSERT_EQ(count("die_msg"), 1) << "the results come in the frame of death";
+  const Handle enemies = director("EnemiesCtrl"), enviro = director("EnviroCtrl");
+  tapOn(button);
+  EXPECT_EQ(count("pause_msg"), 0);
+  EXPECT_EQ(count("continue_pause") + count("btn_end"), 0);
   EXPECT_EQ(gs().paused, 0);
-  EXPECT_EQ(count("EnemiesCtrl"), 1);
-  EXPECT_EQ(count("EnviroCtrl"), 1);
-  EXPECT_EQ(count("die_msg"), 1);
-  EXPECT_EQ(count("continue"), 1);
+  EXPECT_EQ(count("dark"), 1) << "only the death's own overlay";
+  EXPECT_TRUE(world().exists(enemies));
+  EXPECT_TRUE(world().exists(enviro));
+  EXPECT_FALSE(plat.audio.musicPausedFlag());
+  EXPECT_FALSE(plat.audio.soundsPaused());
+
+  // Still nothing once the results offer their continue, which leads on.
+  stepUntil([&] { return count("continue") == 1 && world().first("continue")->xscale > 0.6; }, 400);
+  tapOn(button);
+  EXPECT_EQ(count("pause_msg"), 0);
+  EXPECT_EQ(gs().paused, 0);
+  tapOn(world().first("continue"));
+  EXPECT_EQ(world().screen(), "XP_and_Goals");
 }
 
 // The app leaving the foreground: a pause exactly where a tap on the pause
-// button would pause, nothing anywhere else.
+// button would pause, nothing anywhere else (the host stops stepping and
+// suspends the audio on its own).
 struct BackgroundCase {
   const char* name;
   std::function<void(PauseTest&)> setup;
@@ -306,7 +309,7 @@ TEST_P(BackgroundTest, PausesOnlyWhereThePauseButtonWould) {
     // The message then behaves as after a tap: continue resumes the run.
     Entity* msg = world().first("pause_msg");
     stepUntil([&] { return fieldNumber(msg, "move") == 2 && ref(msg, "cont")->xscale > 0.6; });
-    tapContinueClear(msg);
+    tapOn(ref(msg, "cont"));
     EXPECT_EQ(gs().paused, 0);
     EXPECT_EQ(count("EnemiesCtrl"), 1);
   } else {
@@ -321,13 +324,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BackgroundCase{"DuringTheCountdown", [](PauseTest& t) { t.step(200); }, false},
         BackgroundCase{"Running", [](PauseTest& t) { t.ready(); }, true},
-        BackgroundCase{"AfterDeath",
+        BackgroundCase{"OnceTheResultsShow",
+                       [](PauseTest& t) {
+                         t.ready();
+                         t.gs().hp = 0;
+                         t.step();
+                       },
+                       false},
+        BackgroundCase{"WhileTheResultsOfferContinue",
                        [](PauseTest& t) {
                          t.ready();
                          t.gs().hp = 0;
                          t.step(200);
                        },
-                       true},
+                       false},
         BackgroundCase{"AlreadyPaused",
                        [](PauseTest& t) {
                          t.ready();

@@ -180,11 +180,11 @@ TEST_F(Results, SnapshotFollowsTheRunForTwentyFramesAndRidesIntoTheRankScreen) {
   EXPECT_EQ(fieldNumber(h.world().get(ph), "go_xp"), 150);
 }
 
-TEST_F(Results, ContinueWaitsWhileAPauseMessageCoversThePanel) {
+TEST_F(Results, ContinueWaitsWhileTheGameIsPaused) {
   die();
   h.step(seconds(2) + 60);
   ASSERT_EQ(h.world().count("continue"), 1);
-  h.gs().paused = 1;  // the pause button still works after death
+  h.gs().paused = 1;
   ASSERT_TRUE(tapKind(h, "continue"));
   EXPECT_EQ(h.world().screen(), "Credits");
   h.gs().paused = 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "engine/config.hpp"
 #include "street/blast.hpp"
 #include "zombies/street_world.hpp"
 
@@ -118,6 +122,46 @@ TEST(Mines, OneThatTouchesThePlayerExplodesAndPaysNothing) {
   EXPECT_EQ(s.gs().exp_chain, 0);
   EXPECT_GE(s.gs().hp, 50) << "the explosion hurts once";
   EXPECT_LE(s.gs().hp, 70);
+}
+
+// A player who never shoots a mine lets every one pass or walk into him.
+// Those let pass leave once well off the left edge, so the director's limit
+// of ten never fills up with mines nobody sees.
+TEST(Mines, ARunThatShootsNoMineStillMeetsNewMinesAfterFiveMinutes) {
+  GameHarness h;
+  h.start("Level_1");
+  std::set<EntityId> seen;
+  int newLate = 0;
+  double leftmost = 0;
+  const int fiveMinutes = seconds(5 * 60), oneMore = seconds(60);
+  for (int f = 1; f <= fiveMinutes + oneMore; ++f) {
+    h.gs().hp = h.gs().max_hp;  // the player outlives the zombies; no finger touches the play field
+    h.step();
+    h.world().each("mine", [&](Entity& m) {
+      leftmost = std::min(leftmost, m.x);
+      if (seen.insert(m.handle().id).second && f > fiveMinutes) ++newLate;
+    });
+  }
+  EXPECT_GT(newLate, 0) << "no mine came in the sixth minute; " << seen.size() << " came in all";
+  EXPECT_GT(leftmost, -100) << "a mine rode past x -100";
+}
+
+// Removed with no reward and no explosion.
+TEST(Mines, OneLetPassGoesQuietlyAtXMinus100) {
+  StreetWorld s;
+  const Handle id = s.make("mine", -90, 300)->handle();
+  s.hush();
+  s.step(6);
+  ASSERT_FALSE(s.gone(id));
+  EXPECT_DOUBLE_EQ(s.at(id)->x, -99);
+  s.step();
+  EXPECT_TRUE(s.gone(id));
+  s.step(30);
+  EXPECT_EQ(s.world().count("explosion"), 0);
+  EXPECT_EQ(s.started("snd_"), 0);
+  EXPECT_EQ(s.gs().xp_lvl, 0);
+  EXPECT_EQ(s.gs().stars_lvl, 0);
+  EXPECT_EQ(s.world().count("star"), 0);
 }
 
 TEST(Explosions, HurtThePlayerOnceDuringTheSwellAndKillForTheirWholeLife) {

@@ -125,7 +125,8 @@ TEST(Limits, NoZombieWaveAtFiveAndAWholeOneJustBelow) {
 
 TEST(Limits, NoMinesOnceTenExistEvenPastThePlayer) {
   Director d;
-  for (int i = 0; i < 9; ++i) d.make("mine", -400 - 60 * i, 300);
+  // Past the player but not yet gone off the left edge (x -100).
+  for (int i = 0; i < 9; ++i) d.make("mine", 60 - 15 * i, 300);
   EXPECT_EQ(d.wave(4, "moremine", 1).size(), 3u);
   EXPECT_EQ(d.wave(4, "moremine", 0).size(), 0u);
 }

@@ -107,23 +107,28 @@ def heart(cx, cy, s):
 
 HX, HY = 40, 34   # health bar origin; the game fills (x + 31 .. x + 193, y - 14 .. y + 7)
 
+# The bar rests at (143, 63) and the player's head reaches up to y 67 under it
+# (x 147..189) at the top of his walk: the plate hugs the fill (its lower rim
+# ends 3 px under it) and the heart sits up and to the left of his head.
+HEART_X, HEART_Y, HEART_R = HX + 4, HY - 12, 17
+
 
 def health_hud(k):
     x0, y0, x1, y1 = HX + 31, HY - 14, HX + 193, HY + 7
     if k == 1:   # back: the plate and the empty slot
-        return ''.join([rect(6, 6, 232, 52, PLATE, rx=20, stroke=GOLD, sw=4),
+        return ''.join([rect(x0 - 13, y0 - 8, x1 - x0 + 17, y1 - y0 + 10, PLATE, rx=12, stroke=GOLD, sw=3),
                         rect(x0 - 2, y0 - 2, x1 - x0 + 4, y1 - y0 + 4, '#0e0c12', rx=6, stroke=None, sw=0)])
     # front: the slot's rim, a gloss over the fill and the heart
     return ''.join([rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'none', rx=7, stroke=INK, sw=3),
                     rect(x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2, 'none', rx=6, stroke='#ffffff', sw=1.5,
                          extra='opacity="0.5"'),
                     rect(x0 + 2, y0 + 1, x1 - x0 - 4, 6, '#ffffff', rx=3, stroke=None, sw=0, extra='opacity="0.25"'),
-                    circle(HX - 4, HY - 2, 23, PLATE, stroke=GOLD, sw=4),
-                    heart(HX - 4, HY - 1, 12),
-                    ellipse(HX - 10, HY - 7, 4, 3, '#ffffff', stroke=None, sw=0, extra='opacity="0.6"')])
+                    circle(HEART_X, HEART_Y, HEART_R, PLATE, stroke=GOLD, sw=3.5),
+                    heart(HEART_X, HEART_Y + 1, 9),
+                    ellipse(HEART_X - 5, HEART_Y - 4, 3, 2.4, '#ffffff', stroke=None, sw=0, extra='opacity="0.6"')])
 
 
-sprite('health_HUD', 240, 64, 2, (HX, HY), o_rect(6, 6, 238, 58), health_hud)
+sprite('health_HUD', 240, 64, 2, (HX, HY), o_rect(HEART_X - HEART_R, HEART_Y - HEART_R, 238, HY + 12), health_hud)
 
 sprite('star_HUD', 240, 70, 1, (120, 35), o_rect(4, 4, 236, 66), lambda k: ''.join([
     rect(40, 10, 194, 50, PLATE, rx=22, stroke=GOLD, sw=4),
@@ -136,10 +141,13 @@ def flag_icon(x, y):
                     poly([(x, y - 14), (x + 16, y - 9), (x, y - 3)], '#3cb44a', sw=2)])
 
 
-sprite('distance_HUD', 190, 56, 1, (95, 28), o_rect(4, 4, 186, 52), lambda k: ''.join([
-    rect(4, 4, 182, 48, PLATE, rx=20, stroke=GOLD, sw=4),
-    slot(38, 11, 178, 45),
-    flag_icon(18, 28)]))
+# The box rests at (100, 590), its number centred there (about the slot's middle); at
+# the bottom of his walk the player's back heel comes down to x 136 in the box's
+# rows, so the box ends at x 134.
+sprite('distance_HUD', 140, 56, 1, (95, 28), o_rect(18, 4, 129, 52), lambda k: ''.join([
+    rect(20, 4, 107, 48, PLATE, rx=22, stroke=GOLD, sw=4),
+    rect(50, 9, 73, 38, '#0e0c12', rx=17, stroke=None, sw=0),   # no rim: four digits may reach the plate's edge
+    flag_icon(35, 28)]))
 
 
 def stock_button(icon, colour):
@@ -171,8 +179,13 @@ def xp_popup(k):
 for n in (5, 10, 15):
     sprite(f'xp_{n}', 120, 48, 3, (60, 24), o_rect(8, 8, 112, 40), xp_popup)
 
-sprite('headshot', 460, 130, 1, (230, 65), o_rect(10, 10, 450, 120), lambda k: ''.join([
-    banner_art(460, 130, 'HEADSHOT!', '+5 STARS  +5 XP', colour='#c81e1e', big_size=70)]))
+# The headshot banner rests at (480, 127), often for half a run: it is drawn up in
+# the gap of the top HUD row, between the health bar (right edge x 341) and the
+# star counter (left edge x 714), above the play field (y 100 on). Its origin
+# sits 123 px below the banner's top and 47 px left of its middle.
+HS_W, HS_H = 330, 90
+sprite('headshot', HS_W, 126, 1, (HS_W // 2 - 47, 123), o_rect(8, 4, HS_W - 8, HS_H - 2), lambda k: ''.join([
+    banner_art(HS_W, HS_H, 'HEADSHOT!', '+5 STARS  +5 XP', colour='#c81e1e', big_size=50)]))
 
 CHAIN_NAMES = ['DOUBLE', 'TRIPLE', 'QUAD', 'MEGA']
 
@@ -230,7 +243,9 @@ sprite('survive_tick', 220, 84, 2, (110, 42), o_rect(4, 4, 216, 80), survive_tic
 
 # --------------------------------------------------------------------- pause and results panels
 
-sprite('pause_msg', 532, 310, 1, (266, 150), o_rect(4, 4, 520, 296), lambda k: ''.join([
+# The game puts the message's two buttons at (x - 88, y + 90) and (x + 130, y + 90):
+# the pair's middle is x + 21, so the panel's middle (264) lies 21 px right of the origin.
+sprite('pause_msg', 532, 310, 1, (243, 150), o_rect(4, 4, 520, 296), lambda k: ''.join([
     panel_art(532, 310, 'PAUSED'),
     lines(266, 128, ['THE DEAD CAN WAIT.', 'OR CAN THEY?'], 30)]))
 button('continue_pause', 'RESUME', 'green')
@@ -256,8 +271,10 @@ button('continue', 'CONTINUE', 'green', w=240, h=84)
 
 
 def tap_art(k):
-    return ''.join([rect(4, 6, 432, 60, PLATE, rx=30, stroke=GOLD, sw=4),
-                    ctext(220, 36, 'TAP TO CONTINUE', 40, fill='#ffffff', sw=5)])
+    # frame 0 the plate, drawn solid; frame 1 the words, which blink
+    if k == 0:
+        return rect(4, 6, 432, 60, PLATE, rx=30, stroke=GOLD, sw=4)
+    return ctext(220, 36, 'TAP TO CONTINUE', 40, fill='#ffffff', sw=5)
 
 
-sprite('tap', 440, 72, 1, (220, 36), o_rect(4, 6, 436, 66), tap_art)
+sprite('tap', 440, 72, 2, (220, 36), o_rect(4, 6, 436, 66), tap_art)

@@ -11,17 +11,45 @@ RED_STAR = ('#e8283a', '#a81422')
 # --------------------------------------------------------------------- start-up
 
 
+# Where the letters of MAVROK stand on the baseline, as (centre, width) of a foot
+# in units of the font size from the word's centre (Bebas Neue Bold, spacing 4,
+# measured on the rendered title): the left leg of the M, the A's right leg, the
+# V's point, the R's leg, the O's bowl and the K's stem.
+TITLE_FEET = [(-1.25, 0.087), (-0.434, 0.1), (-0.159, 0.15), (0.381, 0.1), (0.691, 0.1), (1.009, 0.106)]
+
+
+def blood_drip(x, yb, foot, ln, drop):
+    """Blood soaking the bottom of a letter's foot (centre x, width foot, baseline yb)
+    and running down from it; drop > 0 swells its end into a bead."""
+    hw, top, neck, end = foot / 2, yb - 9, 3.2, yb + ln
+
+    def side(d):   # one edge, from inside the letter down to the end of the run
+        return (f'M{x + d * hw:.1f},{top:.1f} L{x + d * hw:.1f},{yb:.1f} Q{x + d * hw:.1f},{yb + 6:.1f} '
+                f'{x + d * neck:.1f},{yb + 8:.1f} L{x + d * neck:.1f},{end:.1f}')
+    tip = f'Q{x + neck + 1:.1f},{end + 7:.1f} {x:.1f},{end + 7:.1f} Q{x - neck - 1:.1f},{end + 7:.1f} {x - neck:.1f},{end:.1f}'
+    out = []
+    if drop:   # a fat bead gathering at the end, under the run so they join
+        out.append(ellipse(x, end + drop * 0.6, drop, drop * 1.2, '#b01818', sw=2.5))
+    # the top edge lies inside the letter: filled, not outlined
+    out.append(path(side(1) + ' ' + tip + f' L{x - neck:.1f},{yb + 8:.1f} Q{x - hw:.1f},{yb + 6:.1f} '
+                    f'{x - hw:.1f},{yb:.1f} L{x - hw:.1f},{top:.1f} Z', '#b01818', stroke=None, sw=0))
+    out.append(path(side(-1), stroke=INK, sw=2.5) + path(side(1), stroke=INK, sw=2.5))
+    if not drop:
+        out.append(path(f'M{x + neck:.1f},{end:.1f} ' + tip, stroke=INK, sw=2.5))
+    out.append(path(f'M{x - hw + 3:.1f},{top + 3:.1f} L{x - hw + 3:.1f},{yb + 1:.1f}', stroke='#e04040', sw=2))
+    return ''.join(out)
+
+
 def title_art(w, h, word='MAVROK', size=150):
     rng = rng_for('title')
     out = [ctext(w / 2 + 4, h / 2 + 8, word, size, fill='#000000', stroke=None, extra='opacity="0.4"'),
            ctext(w / 2, h / 2, word, size, fill='#8fd14a', sw=14, spacing=4)]
-    # blood dripping off the letters
-    for i in range(9):
-        x = w / 2 - size * 2.1 + i * size * 0.52 + rng.uniform(-8, 8)
-        ln = rng.uniform(10, 34)
-        y = h / 2 + size * 0.33
-        out.append(path(f'M{x - 4:.1f},{y:.1f} L{x - 3:.1f},{y + ln:.1f} Q{x:.1f},{y + ln + 8:.1f} {x + 3:.1f},{y + ln:.1f} '
-                        f'L{x + 4:.1f},{y:.1f} Z', '#b01818', sw=2.5))
+    # blood running off the letters' feet
+    yb = h / 2 + size * 0.35
+    for cx, fw in TITLE_FEET:
+        ln = rng.uniform(6, 20)
+        drop = rng.choice([0, 0, 4.5, 5.5])
+        out.append(blood_drip(w / 2 + cx * size, yb, fw * size, ln, drop))
     return ''.join(out)
 
 

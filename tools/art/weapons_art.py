@@ -21,13 +21,18 @@ def hand(x, y, color=SKIN, r=5.5):
 # player, the muzzle sits exactly at the offset the firing code uses.
 
 def gun_642():
+    # Held by the grip in the player's own fist, 5 px behind and 4 px above the
+    # pivot, so the gun turns in the hand when it aims; the muzzle is 62 px ahead.
     return ''.join([
-        path('M20,-12 L30,-16 L34,-6 Q35,4 28,8 L20,8 Q24,0 20,-12 Z', WOOD),             # grip
-        rect(26, -25, 36, 9, METAL, rx=2),                                                    # barrel
-        rect(24, -27, 18, 15, METAL_L, rx=4),                                                 # cylinder
-        line(27, -22, 39, -22, METAL_D, 2), line(27, -17, 39, -17, METAL_D, 2),
-        path('M32,-12 q2,7 -4,8', stroke=INK, sw=2.5),                                       # trigger guard
-        rect(58, -28, 3, 4, METAL_D, sw=1.5),
+        path('M-10,-14 L2,-15 Q5,-6 1,4 Q-4,8 -9,6 Q-7,-2 -10,-14 Z', WOOD),               # grip
+        path('M-10,-22 L-5,-29 L-1,-25 Z', METAL_D, sw=2),                                   # hammer
+        rect(14, -25, 48, 9, METAL, rx=2),                                                    # barrel
+        rect(16, -17, 30, 3, METAL_D, sw=1.5),                                                # ejector rod
+        rect(-8, -24, 12, 11, METAL, rx=2),                                                   # frame
+        rect(-2, -28, 20, 16, METAL_L, rx=4),                                                 # cylinder
+        line(1, -23, 15, -23, METAL_D, 2), line(1, -17, 15, -17, METAL_D, 2),
+        path('M5,-12 q2,8 -5,9', stroke=INK, sw=2.5),                                         # trigger guard
+        rect(57, -28, 3, 4, METAL_D, sw=1.5),
     ])
 
 
@@ -114,8 +119,8 @@ def gun_P90():
 
 # (kind, gun drawing, sleeve colour, frame size, origin, arm points, hands)
 WEAPONS = {
-    '642': (lambda k: gun_642(), JACKET, (104, 56), (34, 36),
-            [[(-26, -22), (-6, -6), (22, -4)]], [(22, -4)]),
+    # the player's own front arm reaches the revolver's grip: no arm of its own
+    '642': (lambda k: gun_642(), JACKET, (104, 56), (34, 36), [], [(-5, -4)]),
     'shotgun': (lambda k: gun_shotgun(), JACKET, (150, 48), (22, 32),
                 [[(-6, -24), (8, -8), (16, -6)], [(2, -26), (40, -8), (70, -8)]], [(16, -6), (72, -8)]),
     'M4': (lambda k: gun_M4(), JACKET, (150, 48), (22, 34),
@@ -222,7 +227,7 @@ sprite('smoke', 48, 48, 3, (24, 24), o_circle(24, 24, 20), smoke)
 HUD_W, HUD_H, HUD_OX, HUD_OY = 170, 120, 110, 86
 # each gun's extent in its own coordinates, to fit it on the plate above the count
 HUD_GUNS = {
-    '642': (gun_642, (20, -28, 62, 8)),
+    '642': (gun_642, (-10, -29, 62, 8)),
     'shotgun': (gun_shotgun, (-14, -24, 122, 8)),
     'M4': (gun_M4, (-16, -32, 122, 6)),
     'M60': (gun_M60, (-20, -38, 148, 6)),
