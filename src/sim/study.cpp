@@ -437,7 +437,9 @@ bool makeReport(const std::string& dir, std::string& error) {
   posix_spawn_file_actions_t acts;
   posix_spawn_file_actions_init(&acts);
   posix_spawn_file_actions_adddup2(&acts, 2, 1);
-  std::string py = "python3";
+  // Debian's interpreter, the one python3-matplotlib is installed for (a
+  // python3 earlier on PATH may be another).
+  std::string py = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
   std::vector<std::string> args = {py, script, dir};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
