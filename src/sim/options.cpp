@@ -14,8 +14,8 @@ namespace mv::sim {
 const char* const kUsage =
     "usage: mavrok-sim [--seed N] [--data DIR] [--platform android|ios|other] [--day D] [--render]\n"
     "                  [--record FILE] [SCRIPT]\n"
-    "       mavrok-sim --autoplay SECONDS [--seed N] [--data DIR] [--platform ...] [--day D] [--record FILE]\n"
-    "       mavrok-sim --autoplay SECONDS [--skill head|body|miss] ...\n"
+    "       mavrok-sim --autoplay SECONDS [--skill head|body|miss] [--seed N] [--data DIR] [--platform ...]\n"
+    "                  [--day D] [--record FILE]\n"
     "       mavrok-sim --replay FILE [--data DIR] [SCRIPT]\n"
     "       mavrok-sim --study RUNS [--jobs N] [--weapon W,...] [--hp-stage S,...] [--skill K,...] [--out DIR]\n"
     "                  [--seed N] [--platform ...] [--day D] [--no-report]\n";
