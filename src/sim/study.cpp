@@ -248,7 +248,8 @@ std::string oneLine(std::string s) {
 
 // A worker reads run indices, one a line, and answers each with
 // "INDEX<tab>CSV ROW<tab>ERROR".
-[[noreturn]] void workerMain(const Options& o, const std::vector<StudyRun>& runs, int in, int out) {
+[[noreturn]] void workerMain(const Options& o, const std::vector<StudyRun>& runs, const std::string& scratch, int in,
+                             int out) {
   FILE* from = ::fdopen(in, "r");
   FILE* to = ::fdopen(out, "w");
   char line[64];
@@ -258,7 +259,7 @@ std::string oneLine(std::string s) {
     const StudyRun& r = runs[static_cast<std::size_t>(i)];
     StudyRow row;
     try {
-      row = playStudyRun(o, r, (fs::path(o.outDir) / replayName(r)).string());
+      row = playStudyRun(o, r, (fs::path(o.outDir) / replayName(r)).string(), scratch);
     } catch (const std::exception& e) {
       row.end = "error";
       row.cause = "-";
@@ -316,8 +317,8 @@ int cores() {
 
 // Plays every run over `jobs` worker processes; fills `lines` (the CSV row
 // of each run, by index) and `errors`.
-void playAll(const Options& o, const std::vector<StudyRun>& runs, int jobs, std::vector<std::string>& lines,
-             std::vector<std::string>& errors) {
+void playAll(const Options& o, const std::vector<StudyRun>& runs, int jobs, const std::string& scratch,
+             std::vector<std::string>& lines, std::vector<std::string>& errors) {
   const int total = static_cast<int>(runs.size());
   lines.assign(runs.size(), {});
   std::vector<Worker> workers(static_cast<std::size_t>(std::min(jobs, total)));
@@ -337,7 +338,7 @@ void playAll(const Options& o, const std::vector<StudyRun>& runs, int jobs, std:
       }
       ::close(down[1]);
       ::close(up[0]);
-      workerMain(o, runs, down[0], up[1]);
+      workerMain(o, runs, scratch, down[0], up[1]);
     }
     ::close(down[0]);
     ::close(up[1]);
@@ -423,6 +424,20 @@ void playAll(const Options& o, const std::vector<StudyRun>& runs, int jobs, std:
   }
 }
 
+// Where the runs keep their throwaway profiles: memory when the machine
+// offers it (/dev/shm), since every profile write is synced to disk and the
+// syncs of a thousand profiles would cost more than the play. Empty: each
+// run makes a temporary folder of its own.
+std::string makeScratch() {
+  std::error_code ec;
+  for (const fs::path& base : {fs::path("/dev/shm"), fs::temp_directory_path(ec)}) {
+    if (base.empty() || !fs::is_directory(base, ec)) continue;
+    std::string tmpl = (base / "mavrok-study-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) return tmpl;
+  }
+  return {};
+}
+
 // The report script beside the sources (tools/study/report.py).
 std::string reportScript() { return (fs::path(sourceAssetsDir()).parent_path() / "tools" / "study" / "report.py").string(); }
 
@@ -484,10 +499,19 @@ std::string replayName(const StudyRun& r) {
          std::to_string(r.seed) + ".replay";
 }
 
-StudyRow playStudyRun(const Options& base, const StudyRun& r, const std::string& replayPath) {
+StudyRow playStudyRun(const Options& base, const StudyRun& r, const std::string& replayPath,
+                      const std::string& scratch) {
   Options o = base;
   o.seed = r.seed;
-  o.dataDir.clear();  // a fresh profile
+  // A fresh profile, in a folder of its own that goes with the run.
+  o.dataDir = scratch.empty() ? "" : (fs::path(scratch) / ("run-" + std::to_string(r.index))).string();
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() {
+      std::error_code ec;
+      if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+  } cleanup{o.dataDir};
   Session s(o);
   ReplayWriter rec(replayPath, o,
                    "study weapon " + weaponKind(r.weapon) + " hp_stage " + std::to_string(r.hpStage) + " skill " +
@@ -573,8 +597,10 @@ int runStudy(const Options& o) {
   const std::vector<StudyRun> runs = studyRuns(o);
   const int jobs = o.jobs > 0 ? o.jobs : cores();
   std::vector<std::string> lines, errors;
+  const std::string scratch = makeScratch();
   const auto t0 = std::chrono::steady_clock::now();
-  playAll(o, runs, jobs, lines, errors);
+  playAll(o, runs, jobs, scratch, lines, errors);
+  if (!scratch.empty()) fs::remove_all(scratch, ec);
   const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
   const fs::path csv = dir / "runs.csv";

@@ -43,7 +43,10 @@ std::vector<StudyRun> studyRuns(const Options& o);
 std::string replayName(const StudyRun& r);
 
 // Plays one run in this process and records its replay at `replayPath`.
-StudyRow playStudyRun(const Options& o, const StudyRun& r, const std::string& replayPath);
+// Its profile lives in a new folder inside `scratch` (a temporary folder of
+// its own when empty) and goes with the run.
+StudyRow playStudyRun(const Options& o, const StudyRun& r, const std::string& replayPath,
+                      const std::string& scratch = "");
 
 std::string csvHeader();
 std::string csvRow(const StudyRun& r, const StudyRow& row);
