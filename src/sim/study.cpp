@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -322,6 +323,8 @@ void playAll(const Options& o, const std::vector<StudyRun>& runs, int jobs, cons
   const int total = static_cast<int>(runs.size());
   lines.assign(runs.size(), {});
   std::vector<Worker> workers(static_cast<std::size_t>(std::min(jobs, total)));
+  // A worker that dies shows as the end of its pipe, not as a signal here.
+  ::signal(SIGPIPE, SIG_IGN);
   std::fflush(stdout);
   std::fflush(stderr);
   for (std::size_t k = 0; k < workers.size(); ++k) {
