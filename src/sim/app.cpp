@@ -11,6 +11,7 @@
 #include "sim/replay.hpp"
 #include "sim/script.hpp"
 #include "sim/session.hpp"
+#include "sim/study.hpp"
 
 namespace mv::sim {
 
@@ -30,39 +31,34 @@ void attachRecorder(Session& s, ReplayWriter& rec) {
   };
 }
 
-int runScript(const Options& o) {
-  Session s(o);
-  std::unique_ptr<ReplayWriter> rec;
-  if (!o.recordFile.empty()) {
-    rec = std::make_unique<ReplayWriter>(o.recordFile, o);
-    attachRecorder(s, *rec);
-  }
-  std::unique_ptr<OffscreenView> view;
+// With --render: draws every frame offscreen and gives `shot` its picture.
+ShotFn attachView(const Options& o, Session& s, std::unique_ptr<OffscreenView>& view) {
+  if (!o.render) return {};
   std::string viewError;
-  ShotFn shot;
-  if (o.render) {
-    view = makeOffscreenView(s, viewError);
-    if (view) {
-      auto after = s.afterFrame;
-      s.afterFrame = [after, v = view.get()] {
-        if (after) after();
-        v->draw();
-      };
-      view->draw();
-      shot = [v = view.get()](const std::string& file, std::string& err) { return v->save(file, err); };
-    } else {
-      std::fprintf(stderr, "mavrok-sim: %s\n", viewError.c_str());
-    }
+  view = makeOffscreenView(s, viewError);
+  if (!view) {
+    std::fprintf(stderr, "mavrok-sim: %s\n", viewError.c_str());
+    return {};
   }
-  ScriptRunner runner(s, rec.get(), shot, o.render);
+  auto after = s.afterFrame;
+  s.afterFrame = [after, v = view.get()] {
+    if (after) after();
+    v->draw();
+  };
+  view->draw();
+  return [v = view.get()](const std::string& file, std::string& err) { return v->save(file, err); };
+}
 
+// Carries out the script's lines (standard input for "" or "-"); false when
+// the file cannot be read.
+bool readScript(const std::string& script, ScriptRunner& runner) {
   std::ifstream file;
   std::istream* in = &std::cin;
-  if (!o.script.empty() && o.script != "-") {
-    file.open(o.script);
+  if (!script.empty() && script != "-") {
+    file.open(script);
     if (!file) {
-      std::fprintf(stderr, "mavrok-sim: cannot read script %s\n", o.script.c_str());
-      return 2;
+      std::fprintf(stderr, "mavrok-sim: cannot read script %s\n", script.c_str());
+      return false;
     }
     in = &file;
   }
@@ -72,6 +68,20 @@ int runScript(const Options& o) {
     ++lineNo;
     if (auto out = runner.run(line, lineNo)) answer(*out);
   }
+  return true;
+}
+
+int runScript(const Options& o) {
+  Session s(o);
+  std::unique_ptr<ReplayWriter> rec;
+  if (!o.recordFile.empty()) {
+    rec = std::make_unique<ReplayWriter>(o.recordFile, o);
+    attachRecorder(s, *rec);
+  }
+  std::unique_ptr<OffscreenView> view;
+  ShotFn shot = attachView(o, s, view);
+  ScriptRunner runner(s, rec.get(), shot, o.render);
+  if (!readScript(o.script, runner)) return 2;
   if (rec) rec->finish(s.frame());
   return runner.anyError() ? 1 : 0;
 }
@@ -85,14 +95,16 @@ int runAutoplay(const Options& o) {
   }
   Watchdog dog;
   const auto t0 = std::chrono::steady_clock::now();
-  const AutoplayReport r = autoplay(s, o.autoplaySeconds, dog);
+  const AutoplayReport r = autoplay(s, o.autoplaySeconds, dog, o.skills.front(), o.seed);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (rec) rec->finish(s.frame());
   answer(jsonLine(autoplayJson(r, s.world(), wall)));
   return 0;
 }
 
-int runReplay(Options o) {
+// Plays a replay; with a script, its commands then run on the game as the
+// replay left it (after an "ok" only).
+int runReplay(Options o, bool withScript) {
   std::string error;
   auto header = readReplayHeader(o.replayFile, error);
   if (!header) {
@@ -103,6 +115,8 @@ int runReplay(Options o) {
   o.os = header->os;
   o.day = header->day;
   Session s(o);
+  std::unique_ptr<OffscreenView> view;
+  ShotFn shot = attachView(o, s, view);
   // Recorded commands run quietly, as they did when recorded.
   ScriptRunner runner(s, nullptr, {}, false);
   int commandNo = 0;
@@ -118,7 +132,10 @@ int runReplay(Options o) {
     return 1;
   }
   answer(jsonLine(Json{{"replay", "ok"}, {"frames", r.frames}}));
-  return 0;
+  if (!withScript) return 0;
+  ScriptRunner after(s, nullptr, shot, o.render);
+  if (!readScript(o.script, after)) return 2;
+  return after.anyError() ? 1 : 0;
 }
 
 }  // namespace
@@ -131,7 +148,8 @@ int runDriver(const std::vector<std::string>& args) {
     return 2;
   }
   try {
-    if (!o->replayFile.empty()) return runReplay(*o);
+    if (o->studyRuns > 0) return runStudy(*o);
+    if (!o->replayFile.empty()) return runReplay(*o, !o->script.empty());
     if (o->autoplaySeconds >= 0) return runAutoplay(*o);
     return runScript(*o);
   } catch (const std::exception& e) {

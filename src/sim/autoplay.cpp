@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "sim/fields_json.hpp"
 
@@ -24,23 +25,43 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kScreenButton
 const std::vector<std::string> kNever = {"close",   "yes_close", "yes_rate",  "btn_end",     "pause_HUD",
                                          "options", "store",     "weapons",   "btn_credits", "btn_mavrok",
                                          "leaderboard", "achievements", "sign_in"};
-// What a player shoots at and what it walks onto.
+// What a player shoots at and what it walks onto. A player aiming at the
+// body shoots at the zombies' bodies instead of their heads.
 const std::vector<std::string> kThreats = {"zombie", "mine", "mine2", "bottle", "mailbox", "bin"};
+const std::vector<std::string> kBodyThreats = {"zombie_body", "zombie_body_2", "zombie_body_3", "zombie_body_4",
+                                               "zombie_body_5", "mine", "mine2", "bottle", "mailbox", "bin"};
 const std::vector<std::string> kGoals = {"move_target", "health_pack", "M60_pickup", "RPG_pickup",
                                          "pulse",       "airstrike",   "survive"};
 const std::vector<std::string> kPlayers = {"player", "player_tutorial"};
 
+// The Miss player's aim lands anywhere within this many pixels of where it
+// means to shoot, drawn afresh at every press.
+constexpr double kMissRadius = 110;
+
 constexpr double kStripRight = 116;  // touches left of this steer
 constexpr double kFieldTop = 100;    // touches below this (and right of the strip) fire
 
-// The lists above name kinds of every build; one the game does not have
-// has no entities.
-std::vector<Entity*> liveOf(const World& w, const std::string& name) {
-  return w.kinds().find(name) ? w.all(name) : std::vector<Entity*>{};
+// For every kind, the rank in `names` of the first name that is the kind
+// or (with `families`) one of its families; -1 when none is.
+std::vector<int> ranks(const KindRegistry& kinds, const std::vector<std::string>& names, bool families = true) {
+  std::vector<int> out(static_cast<std::size_t>(kinds.size()), -1);
+  for (int r = static_cast<int>(names.size()) - 1; r >= 0; --r) {
+    const KindInfo* k = kinds.find(names[static_cast<std::size_t>(r)]);
+    if (!k) continue;
+    for (int i = 0; i < kinds.size(); ++i)
+      if (i == k->index || (families && kinds.at(i).isA(k->index))) out[static_cast<std::size_t>(i)] = r;
+  }
+  return out;
 }
 
-bool listed(const std::vector<std::string>& list, const std::string& name) {
-  return std::find(list.begin(), list.end(), name) != list.end();
+// Sorts entities into one list per rank, keeping their order.
+void sortInto(std::vector<std::vector<const Entity*>>& lists, int rank, const Entity* e) {
+  if (rank >= 0) lists[static_cast<std::size_t>(rank)].push_back(e);
+}
+
+void clearLists(std::vector<std::vector<const Entity*>>& lists, std::size_t n) {
+  lists.resize(n);
+  for (auto& l : lists) l.clear();
 }
 
 // Where a person would press an entity: the middle of its outline on the
@@ -94,6 +115,86 @@ void Watchdog::threw(std::int64_t frame, const std::string& what) {
   errors_.push_back("frame " + std::to_string(frame) + " threw: " + what);
 }
 
+const char* skillName(Skill s) {
+  switch (s) {
+    case Skill::Body: return "body";
+    case Skill::Miss: return "miss";
+    case Skill::Head: break;
+  }
+  return "head";
+}
+
+std::optional<Skill> skillFromName(std::string_view name) {
+  for (Skill s : kSkills)
+    if (name == skillName(s)) return s;
+  return std::nullopt;
+}
+
+Player::Player(Skill skill, std::uint64_t seed) : skill_(skill), aimState_(seed ^ 0x6a09e667f3bcc909ULL) {}
+
+double Player::chance() {
+  // splitmix64: small, and the same on every machine.
+  std::uint64_t z = (aimState_ += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+void Player::missAim(double& x, double& y, bool newPress) {
+  if (newPress) {
+    // A point uniform in the disc, by rejection: plain arithmetic only.
+    do {
+      missX_ = (chance() * 2 - 1) * kMissRadius;
+      missY_ = (chance() * 2 - 1) * kMissRadius;
+    } while (missX_ * missX_ + missY_ * missY_ > kMissRadius * kMissRadius);
+  }
+  x += missX_;
+  y += missY_;
+}
+
+void Player::learn(const World& w) {
+  const KindRegistry& k = w.kinds();
+  known_ = &k;
+  roles_.onward = ranks(k, kOnward);
+  roles_.threat = ranks(k, skill_ == Skill::Body ? kBodyThreats : kThreats);
+  roles_.goal = ranks(k, kGoals);
+  roles_.player = ranks(k, kPlayers);
+  const std::vector<int> never = ranks(k, kNever, false);
+  roles_.never.assign(never.size(), 0);
+  for (std::size_t i = 0; i < never.size(); ++i) roles_.never[i] = never[i] >= 0;
+  roles_.screen.assign(static_cast<std::size_t>(k.size()), -1);
+  markRoles();
+}
+
+void Player::markRoles() {
+  Roles& r = roles_;
+  r.any.assign(r.onward.size(), 0);
+  for (std::size_t i = 0; i < r.any.size(); ++i)
+    r.any[i] = r.onward[i] >= 0 || r.screen[i] >= 0 || r.threat[i] >= 0 || r.goal[i] >= 0 || r.player[i] >= 0;
+}
+
+void Player::look(const World& w) {
+  if (looked_) return;
+  looked_ = true;
+  Sight& v = sight_;
+  v.all = w.everything();
+  clearLists(v.onward, kOnward.size());
+  clearLists(v.screen, screenButtons_);
+  clearLists(v.threats, kBodyThreats.size());
+  clearLists(v.goals, kGoals.size());
+  clearLists(v.players, kPlayers.size());
+  for (const Entity* e : v.all) {
+    const auto i = static_cast<std::size_t>(e->kind().index);
+    if (!roles_.any[i]) continue;
+    sortInto(v.onward, roles_.onward[i], e);
+    sortInto(v.screen, roles_.screen[i], e);
+    sortInto(v.threats, roles_.threat[i], e);
+    sortInto(v.goals, roles_.goal[i], e);
+    sortInto(v.players, roles_.player[i], e);
+  }
+}
+
 void Player::tapAt(Session& s, double x, double y) {
   s.touch(x, y);
   releaseNext_ = true;
@@ -103,27 +204,25 @@ void Player::tapAt(Session& s, double x, double y) {
 
 bool Player::pressButton(const World& w, Session& s) {
   if (frame_ < calmUntil_) return false;
+  look(w);
   double sx, sy;
-  auto tryKinds = [&](const std::vector<std::string>& kinds) {
-    for (const auto& k : kinds)
-      for (const Entity* e : liveOf(w, k))
+  auto tryLists = [&](const std::vector<std::vector<const Entity*>>& lists) {
+    for (const auto& list : lists)
+      for (const Entity* e : list)
         if (pressPoint(w, *e, sx, sy)) return true;
     return false;
   };
-  bool found = tryKinds(kOnward);
-  if (!found) {
-    auto it = kScreenButtons.find(w.screen());
-    found = it != kScreenButtons.end() && tryKinds(it->second);
-  }
+  bool found = tryLists(sight_.onward) || tryLists(sight_.screen);
   if (!found) {
     // Nothing known to press and nothing to fight: after a while press
     // whatever looks pressable, in turn, or else the middle of the screen.
-    for (const auto& p : kPlayers)
-      if (!liveOf(w, p).empty()) return false;
+    for (const auto& p : sight_.players)
+      if (!p.empty()) return false;
     if (frame_ - idleSince_ < 180) return false;
     std::vector<std::pair<double, double>> points;
-    for (const Entity* e : w.everything())
-      if (!listed(kNever, e->kind().name) && pressPoint(w, *e, sx, sy)) points.emplace_back(sx, sy);
+    for (const Entity* e : sight_.all)
+      if (!roles_.never[static_cast<std::size_t>(e->kind().index)] && pressPoint(w, *e, sx, sy))
+        points.emplace_back(sx, sy);
     if (points.empty()) {
       sx = kScreenW / 2;
       sy = kScreenH / 2;
@@ -143,17 +242,21 @@ bool Player::pressButton(const World& w, Session& s) {
 }
 
 bool Player::fight(const World& w, Session& s) {
+  look(w);
   const Entity* me = nullptr;
-  for (const auto& p : kPlayers)
-    if (auto live = liveOf(w, p); !live.empty() && (me = live.front())) break;
+  for (const auto& p : sight_.players)
+    if (!p.empty()) {
+      me = p.front();
+      break;
+    }
   if (!me) return false;
   const double camX = w.camera().x, camY = w.camera().y;
   const double myY = me->y - camY;
 
   const Entity* threat = nullptr;
   double best = 0;
-  for (const auto& k : kThreats)
-    for (const Entity* e : liveOf(w, k)) {
+  for (const auto& list : sight_.threats)
+    for (const Entity* e : list) {
       const double x = e->x - camX, y = e->y - camY;
       if (x < kStripRight + 10 || x > kScreenW || y < kFieldTop + 10 || y > kScreenH) continue;
       const double d = std::hypot(x - (me->x - camX), y - myY);
@@ -163,8 +266,8 @@ bool Player::fight(const World& w, Session& s) {
       }
     }
   const Entity* goal = nullptr;
-  for (const auto& k : kGoals)
-    for (const Entity* e : liveOf(w, k)) {
+  for (const auto& list : sight_.goals)
+    for (const Entity* e : list) {
       const double x = e->x - camX;
       if (x < -50 || x > kScreenW) continue;
       if (!goal || e->x < goal->x) goal = e;
@@ -188,6 +291,7 @@ bool Player::fight(const World& w, Session& s) {
       tx = threat->x - camX;
       ty = threat->y - camY;
     }
+    if (skill_ == Skill::Miss) missAim(tx, ty, !s.held() || mode_ != 2);
     tx = std::clamp(tx, kStripRight + 4, kScreenW - 1);
     ty = std::clamp(ty, kFieldTop + 4, kScreenH - 1);
   }
@@ -208,11 +312,19 @@ bool Player::fight(const World& w, Session& s) {
 }
 
 void Player::act(const World& w, Session& s) {
+  if (known_ != &w.kinds()) learn(w);
+  looked_ = false;
   frame_ = w.frame();
   if (w.screen() != screen_) {
     screen_ = w.screen();
     calmUntil_ = frame_ + 30;
     idleSince_ = frame_;
+    auto it = kScreenButtons.find(screen_);
+    const std::vector<std::string> none;
+    const auto& buttons = it != kScreenButtons.end() ? it->second : none;
+    roles_.screen = ranks(*known_, buttons);
+    screenButtons_ = buttons.size();
+    markRoles();
   }
   if (releaseNext_) {
     s.release();
@@ -224,7 +336,7 @@ void Player::act(const World& w, Session& s) {
   s.release();
 }
 
-AutoplayReport autoplay(Session& s, double seconds, Watchdog& dog) {
+AutoplayReport autoplay(Session& s, double seconds, Watchdog& dog, Skill skill, std::uint64_t seed) {
   AutoplayReport r;
   const World& w = s.world();
   const auto total = static_cast<std::int64_t>(std::llround(seconds * kFrameRate));
@@ -235,7 +347,7 @@ AutoplayReport autoplay(Session& s, double seconds, Watchdog& dog) {
   };
   entered(screen);
   r.maxEntities = w.liveCount();
-  Player player;
+  Player player(skill, seed);
   for (std::int64_t i = 0; i < total; ++i) {
     player.act(w, s);
     ++r.frames;

@@ -10,6 +10,7 @@
 #include "engine/world.hpp"
 #include "sim/json_line.hpp"
 #include "sim/session.hpp"
+#include "sim/skill.hpp"
 
 namespace mv::sim {
 
@@ -38,14 +39,44 @@ class Watchdog {
 
 // Decides each frame's touch from what is on the screen. It only reads the
 // world; everything it does goes through Session::touch and release.
+// `seed` feeds the aim error of the Miss skill (a generator of its own, so
+// the game's random numbers are untouched); the other skills use no chance.
 class Player {
  public:
+  explicit Player(Skill skill = Skill::Head, std::uint64_t seed = 1);
   void act(const World& w, Session& s);
 
  private:
+  // What the player knows each kind as, resolved from the names once: the
+  // rank of the kind in each list of names (-1: not in it).
+  struct Roles {
+    std::vector<int> onward, threat, goal, player, screen;
+    std::vector<char> never;
+    std::vector<char> any;  // in some list but `never`
+  };
+  // The entities on screen sorted by what they are to the player, each
+  // list in the order the names are listed, then in creation order.
+  struct Sight {
+    std::vector<Entity*> all;
+    std::vector<std::vector<const Entity*>> onward, screen, threats, goals, players;
+  };
+  void learn(const World& w);
+  void markRoles();
+  void look(const World& w);
   bool pressButton(const World& w, Session& s);
   bool fight(const World& w, Session& s);
   void tapAt(Session& s, double x, double y);
+  void missAim(double& x, double& y, bool newPress);
+  double chance();  // uniform in [0, 1)
+
+  Skill skill_;
+  std::uint64_t aimState_;
+  double missX_ = 0, missY_ = 0;
+  const KindRegistry* known_ = nullptr;
+  Roles roles_;
+  Sight sight_;
+  std::size_t screenButtons_ = 0;  // names of this screen's own buttons
+  bool looked_ = false;
 
   std::int64_t frame_ = 0;
   std::int64_t calmUntil_ = 0;     // no menu tap before this frame (screens settle)
@@ -66,7 +97,8 @@ struct AutoplayReport {
 };
 
 // Plays `seconds` of game time from the session's current state.
-AutoplayReport autoplay(Session& s, double seconds, Watchdog& dog);
+AutoplayReport autoplay(Session& s, double seconds, Watchdog& dog, Skill skill = Skill::Head,
+                        std::uint64_t seed = 1);
 
 // The one line autoplay prints.
 Json autoplayJson(const AutoplayReport& r, const World& w, double wallSeconds);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform.hpp"
+#include "sim/skill.hpp"
 
 namespace mv::sim {
 
@@ -18,6 +19,16 @@ struct Options {
   double autoplaySeconds = -1;  // < 0: no autoplay
   std::string recordFile;
   std::string replayFile;
+  std::vector<Skill> skills{Skill::Head};  // autoplay: one; study: each in turn
+  bool daySet = false;                     // --day given
+
+  // A study (--study RUNS): RUNS runs of every weapon x health stage x skill.
+  int studyRuns = -1;  // < 0: no study
+  int jobs = 0;        // worker processes; 0: one per core
+  std::vector<int> weapons{1};
+  std::vector<int> hpStages{0};
+  std::string outDir = "study";
+  bool report = true;  // make the report from the CSV
 };
 
 // Parses the command line (without argv[0]). On a bad command line returns

@@ -80,13 +80,21 @@ std::uint64_t checksum(const World& w) {
   return f.h;
 }
 
-ReplayWriter::ReplayWriter(const std::string& path, const Options& o) : out_(path, std::ios::trunc) {
+std::uint64_t kindFieldsChecksum(const Entity& e) {
+  Fnv f;
+  f.table(e.kind().fields, e);
+  return f.h;
+}
+
+ReplayWriter::ReplayWriter(const std::string& path, const Options& o, const std::string& how)
+    : out_(path, std::ios::trunc) {
   if (!out_) throw std::runtime_error("cannot write replay file " + path);
   out_ << "mavrok-replay 1\n";
   out_ << "seed " << o.seed << "\n";
   out_ << "platform " << osName(o.os) << "\n";
   out_ << "day " << o.day << "\n";
-  if (o.autoplaySeconds >= 0) out_ << "autoplay " << formatNumber(o.autoplaySeconds) << "\n";
+  if (!how.empty()) out_ << how << "\n";
+  else if (o.autoplaySeconds >= 0) out_ << "autoplay " << formatNumber(o.autoplaySeconds) << "\n";
   else out_ << "script " << (o.script.empty() ? "-" : o.script) << "\n";
   out_.flush();
 }

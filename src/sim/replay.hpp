@@ -5,7 +5,8 @@
 //
 // The file is text, one record a line:
 //   mavrok-replay 1                  header, then the flags
-//   seed 1 / platform other / day 15 / autoplay 600
+//   seed 1 / platform other / day 15 / autoplay 600 (or: script FILE,
+//   or: study ..., a study's run)
 //   f FLAGS X Y [N]                  N frames (default 1) of one touch state;
 //                                    FLAGS is "-" or any of h (held),
 //                                    b (begun), r (released)
@@ -31,11 +32,14 @@ inline constexpr int kChecksumFrames = 60;
 // A hash of the game state table, every live entity's kind and fields, the
 // current screen and the random generator.
 std::uint64_t checksum(const World& w);
+// A hash of the fields an entity's kind declares (not the built-in ones).
+std::uint64_t kindFieldsChecksum(const Entity& e);
 
 class ReplayWriter {
  public:
-  // Throws std::runtime_error when the file cannot be written.
-  ReplayWriter(const std::string& path, const Options& o);
+  // Throws std::runtime_error when the file cannot be written. `how` (when
+  // given) replaces the header's autoplay or script line.
+  ReplayWriter(const std::string& path, const Options& o, const std::string& how = "");
   ~ReplayWriter();
   void frame(const TouchInput& in);
   void command(const std::string& line);
