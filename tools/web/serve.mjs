@@ -15,6 +15,8 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.otf': 'font/otf',
+  '.ttf': 'font/ttf',
 };
 
 // Resolves with { server, url } once listening.

@@ -96,6 +96,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mavrok_status() {
     j["killed"] = g.killed;
     j["hp"] = g.hp;
     j["paused"] = g.paused;
+    j["music"] = w.audio().musicPlaying();
+    const int gun = static_cast<int>(g.num);
+    if (gun >= 1 && gun < static_cast<int>(g.wepammo.size())) j["ammo"] = g.wepammo[gun];
     nlohmann::json zombies = nlohmann::json::array();
     for (const mv::Entity* e : w.all("zombie")) {
       mv::Value life;

@@ -79,5 +79,17 @@ foreach(f title loading)
     VERBATIM)
   list(APPEND MAVROK_WEB_PAGE_OUT ${MAVROK_WEB_PAGE}/${f}.png)
 endforeach()
+# The game's font for the page's own text.
+list(GET MAVROK_WEB_FONT_FILES 0 MAVROK_WEB_PAGE_FONT)
+get_filename_component(MAVROK_WEB_PAGE_FONT_EXT ${MAVROK_WEB_PAGE_FONT} LAST_EXT)
+add_custom_command(OUTPUT ${MAVROK_WEB_PAGE}/game-font${MAVROK_WEB_PAGE_FONT_EXT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${MAVROK_WEB_PAGE_FONT} ${MAVROK_WEB_PAGE}/game-font${MAVROK_WEB_PAGE_FONT_EXT}
+  DEPENDS ${MAVROK_WEB_PAGE_FONT}
+  VERBATIM)
+file(WRITE ${CMAKE_BINARY_DIR}/font.css.in
+  "@font-face { font-family: Game; src: url(game-font${MAVROK_WEB_PAGE_FONT_EXT}); }\n")
+configure_file(${CMAKE_BINARY_DIR}/font.css.in ${MAVROK_WEB_PAGE}/font.css COPYONLY)
+list(APPEND MAVROK_WEB_PAGE_OUT ${MAVROK_WEB_PAGE}/game-font${MAVROK_WEB_PAGE_FONT_EXT})
+
 add_custom_target(mavrok_web_page ALL DEPENDS ${MAVROK_WEB_PAGE}/mavrok.data ${MAVROK_WEB_PAGE_OUT})
 add_dependencies(mavrok_web mavrok_web_page)
