@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -18,6 +19,27 @@ const TYPES = {
   '.otf': 'font/otf',
   '.ttf': 'font/ttf',
 };
+
+// Text and code shrink to a third or less; pictures, sound and the data
+// package (which holds them) are sent as they are.
+const COMPRESS = new Set(['.html', '.js', '.mjs', '.css', '.json', '.wasm']);
+const gzipped = new Map();  // file -> { mtimeMs, body }
+
+function gzipOf(file, st, done) {
+  const hit = gzipped.get(file);
+  if (hit && hit.mtimeMs === st.mtimeMs) {
+    done(null, hit.body);
+    return;
+  }
+  fs.readFile(file, (err, data) => {
+    if (err) return done(err);
+    zlib.gzip(data, (zerr, body) => {
+      if (zerr) return done(zerr);
+      gzipped.set(file, { mtimeMs: st.mtimeMs, body });
+      done(null, body);
+    });
+  });
+}
 
 // Resolves with { server, url } once listening.
 export function serve(dir, port = 0) {
@@ -46,12 +68,24 @@ export function serve(dir, port = 0) {
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
         return;
       }
-      res.writeHead(200, {
+      const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': st.size,
         // A rebuild is seen at the next reload.
         'Cache-Control': 'no-cache',
-      });
+        Vary: 'Accept-Encoding',
+      };
+      if (COMPRESS.has(path.extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        gzipOf(file, st, (gerr, body) => {
+          if (gerr) {
+            res.writeHead(500).end();
+            return;
+          }
+          res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length });
+          res.end(req.method === 'HEAD' ? undefined : body);
+        });
+        return;
+      }
+      res.writeHead(200, { ...headers, 'Content-Length': st.size });
       if (req.method === 'HEAD') res.end();
       else fs.createReadStream(file).pipe(res);
     });

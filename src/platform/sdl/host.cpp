@@ -24,12 +24,13 @@ constexpr bool kPhone = true;
 constexpr bool kPhone = false;
 #endif
 #ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 // In a browser only a hidden page is in the background: the focus moves to
 // the address bar or another window while the page plays on in view.
-constexpr bool kFocusMatters = false;
-#else
-constexpr bool kFocusMatters = true;
-#endif
+constexpr bool kFocusMatters = !kBrowser;
 
 std::string prefPath() {
   // Never rename these: saved games live under them.
@@ -157,7 +158,8 @@ void SdlHost::handle(const SDL_Event& e) {
       quit_ = true;
       break;
     case SDL_KEYDOWN:
-      if (!kPhone && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+      // A page is left by its tab; there Escape only leaves full screen.
+      if (!kPhone && !kBrowser && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
