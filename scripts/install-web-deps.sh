@@ -37,8 +37,19 @@ if [ ! -f "$LIST" ]; then
     signed=$(printf '%s\n' "$stanza" | sed -n 's/^Signed-By:[[:space:]]*//p' | head -n1)
     break
   done
+  if [ -z "$suites" ] && [ -f /etc/apt/sources.list ]; then
+    # One-line entries: "deb [signed-by=KEY] URI SUITE COMPONENT...".
+    lines=$(grep -E '^deb[[:space:]].*debian\.org/debian/?[[:space:]]' /etc/apt/sources.list || true)
+    if [ -n "$lines" ]; then
+      first=$(printf '%s\n' "$lines" | head -n1)
+      signed=$(printf '%s\n' "$first" | sed -n 's/.*signed-by=\([^] ]*\).*/\1/p')
+      rest=$(printf '%s\n' "$first" | sed 's/^deb[[:space:]]*\(\[[^]]*\]\)\{0,1\}[[:space:]]*//')
+      uri=$(printf '%s\n' "$rest" | awk '{print $1}')
+      components=$(printf '%s\n' "$rest" | cut -d' ' -f3-)
+      suites=$(printf '%s\n' "$lines" | sed 's/^deb[[:space:]]*\(\[[^]]*\]\)\{0,1\}[[:space:]]*//' | awk '{print $2}' | sort -u | tr '\n' ' ' | sed 's/ $//')
+    fi
+  fi
   if [ -z "$suites" ]; then
-    # One-line sources (sources.list): their entries carry no Signed-By.
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
     suites="$codename $codename-updates"
   fi

@@ -289,7 +289,13 @@ async function main() {
       if (!z || (z.life !== null && z.life < lifeBefore) || s.killed > killedBefore) hit = true;
       if (z) {
         p = toPage(menuBox, z.x, z.y);
-        await touch(cdp, 'touchMove', p);
+        // The first gun fires once per touch: lift and touch again now and then.
+        if (i % 8 === 7) {
+          await touch(cdp, 'touchEnd', p);
+          await touch(cdp, 'touchStart', p);
+        } else {
+          await touch(cdp, 'touchMove', p);
+        }
       }
     }
     await touch(cdp, 'touchEnd', p);

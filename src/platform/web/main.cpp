@@ -2,7 +2,6 @@
 // per animation frame of the browser. The page (page/index.html) loads the
 // data package and this program; pre.js holds the JavaScript side of saves,
 // the first-frame signal and the status hook.
-#include <SDL.h>
 #include <dirent.h>
 #include <emscripten.h>
 
@@ -13,7 +12,6 @@
 #include <string>
 #include <variant>
 
-#include "engine/config.hpp"
 #include "game/game.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/sdl/host.hpp"

@@ -16,9 +16,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mavrok_saves_loaded() {
 
 void mountSaves(const std::string& dir, std::function<void()> ready) {
   g_ready = std::move(ready);
-  // clang-format off
   EM_ASM({ Module.mavrokSaves.mount(UTF8ToString($0), function() { _mavrok_saves_loaded(); }); }, dir.c_str());
-  // clang-format on
 }
 
 bool SyncedStorage::write(std::string_view file, std::string_view section,
