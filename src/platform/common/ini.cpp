@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -19,20 +21,46 @@ std::string_view trim(std::string_view s) {
 }
 }  // namespace
 
+#if defined(__cpp_lib_to_chars)
 std::string formatNumber(double v) {
   char buf[64];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
   if (ec != std::errc()) return "0";
   return std::string(buf, p);
 }
+#else
+// Standard libraries without floating-point to_chars (the browser build's):
+// the fewest significant digits that read back as the same double.
+std::string formatNumber(double v) {
+  if (!std::isfinite(v)) return "0";
+  char buf[64];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+#endif
 
 std::optional<double> parseNumber(std::string_view s) {
   s = trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return std::nullopt;
   double v = 0;
+#if defined(__cpp_lib_to_chars)
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+#else
+  // strtod also takes what from_chars refuses: leading blanks, a sign after
+  // the '+', hexadecimal.
+  if (s.front() == ' ' || s.front() == '\t' || s.front() == '+' || s.find_first_of("xX") != std::string_view::npos)
+    return std::nullopt;
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(text.c_str(), &end);
+  if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+#endif
   return v;
 }
 

@@ -23,6 +23,14 @@ constexpr bool kPhone = true;
 #else
 constexpr bool kPhone = false;
 #endif
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
+// In a browser only a hidden page is in the background: the focus moves to
+// the address bar or another window while the page plays on in view.
+constexpr bool kFocusMatters = !kBrowser;
 
 std::string prefPath() {
   // Never rename these: saved games live under them.
@@ -89,7 +97,8 @@ SdlHost::SdlHost(const HostOptions& o) : s_(std::make_unique<State>()) {
   audio_ = std::make_unique<SdlAudio>(assetsDir_);
   device_ = std::make_unique<SdlDevice>();
   system_ = std::make_unique<SdlSystem>();
-  storage_ = std::make_unique<FileStorage>(prefPath());
+  saveDir_ = prefPath();
+  storage_ = std::make_unique<FileStorage>(saveDir_);
   // iOS may give no time after delivering these, so act inside the push.
   SDL_AddEventWatch(&SdlHost::watch, this);
   s_->last = SDL_GetPerformanceCounter();
@@ -116,8 +125,13 @@ void SdlHost::attach(Game& game) {
 }
 
 int SdlHost::watch(void* self, SDL_Event* e) {
-#ifdef __IPHONEOS__
+#if defined(__IPHONEOS__)
   if (e->type == SDL_APP_WILLENTERBACKGROUND) static_cast<SdlHost*>(self)->toBackground();
+#elif defined(__EMSCRIPTEN__)
+  // A hidden tab gets no animation frames, so the main loop would see this
+  // only on return: pause the game and its sound as the tab hides.
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN)
+    static_cast<SdlHost*>(self)->toBackground();
 #else
   // Elsewhere these may arrive on another thread (Android's Java thread);
   // the main loop sees them in order and handles them there.
@@ -144,18 +158,24 @@ void SdlHost::handle(const SDL_Event& e) {
       quit_ = true;
       break;
     case SDL_KEYDOWN:
-      if (!kPhone && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+      // A page is left by its tab; there Escape only leaves full screen.
+      if (!kPhone && !kBrowser && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (kFocusMatters) toBackground();
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
           toBackground();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: {
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: {
           const Uint32 f = SDL_GetWindowFlags(window_);
-          if (!(f & SDL_WINDOW_MINIMIZED) && (f & SDL_WINDOW_INPUT_FOCUS)) toForeground();
+          if (!(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && (!kFocusMatters || (f & SDL_WINDOW_INPUT_FOCUS)))
+            toForeground();
           break;
         }
         default:

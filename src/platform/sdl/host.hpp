@@ -44,6 +44,8 @@ class SdlHost {
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
   const std::string& assetsDir() const { return assetsDir_; }
+  // The folder the profile files are saved in (SDL's preference path).
+  const std::string& saveDir() const { return saveDir_; }
   // The device services, with the given ads and game service.
   Platform platform(Ads& ads, GameService& games);
   void attach(Game& game);
@@ -70,6 +72,7 @@ class SdlHost {
   bool ok_ = false;
   std::string error_;
   std::string assetsDir_;
+  std::string saveDir_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;

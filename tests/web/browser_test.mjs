@@ -1,0 +1,379 @@
+// The browser build in a real browser: Debian's Chromium, headless, driven
+// by playwright-core, loads the page from 127.0.0.1, taps with real touch
+// events through the logo and the main menu into a run, fires at a zombie,
+// hides and shows the tab, then reloads and checks that the profile stayed.
+//
+//   node tests/web/browser_test.mjs --page DIR --modules DIR [--shots DIR]
+//
+// --page: the built page folder; --modules: the folder holding
+// node_modules/playwright-core; --shots: where the screenshots go (looked at
+// by people; the test reads them too). Chromium is the `chromium` on PATH,
+// or MAVROK_CHROMIUM. Prints one line per check and "N passed, N failed".
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { serve } from '../../tools/web/serve.mjs';
+
+const SCREEN_W = 960;
+const SCREEN_H = 640;
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+
+const pageDir = option('--page');
+const modulesDir = option('--modules');
+const shotsDir = option('--shots', path.join(process.cwd(), 'web-shots'));
+if (!pageDir || !modulesDir) {
+  console.error('usage: node tests/web/browser_test.mjs --page DIR --modules DIR [--shots DIR]');
+  process.exit(2);
+}
+
+function findChromium() {
+  if (process.env.MAVROK_CHROMIUM) return process.env.MAVROK_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      try {
+        fs.accessSync(p, fs.constants.X_OK);
+        return p;
+      } catch {}
+    }
+  }
+  return null;
+}
+
+// --- checks -------------------------------------------------------------
+
+let passed = 0;
+let failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+
+// --- PNG reading, enough for Chromium's screenshots ----------------------
+
+function decodePng(buf) {
+  let pos = 8;
+  let width = 0, height = 0, colorType = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString('latin1', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('only 8-bit non-interlaced PNGs');
+      colorType = data[9];
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    pos += 12 + len;
+  }
+  const bpp = colorType === 6 ? 4 : colorType === 2 ? 3 : 0;
+  if (!bpp) throw new Error(`PNG colour type ${colorType}`);
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * bpp;
+  const px = Buffer.alloc(width * height * 3);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= bpp ? line[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+      let v = 0;
+      if (filter === 1) v = a;
+      else if (filter === 2) v = b;
+      else if (filter === 3) v = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + v) & 255;
+    }
+    for (let x = 0; x < width; x++) line.copy(px, (y * width + x) * 3, x * bpp, x * bpp + 3);
+    prev = line;
+  }
+  return { width, height, px };
+}
+
+// Mean brightness, its spread and the share of pixels that are not black,
+// inside a rectangle of the image.
+function stats(img, r) {
+  let sum = 0, sum2 = 0, lit = 0, n = 0;
+  for (let y = Math.max(0, r.y); y < Math.min(img.height, r.y + r.h); y++) {
+    for (let x = Math.max(0, r.x); x < Math.min(img.width, r.x + r.w); x++) {
+      const i = (y * img.width + x) * 3;
+      const v = (img.px[i] + img.px[i + 1] + img.px[i + 2]) / 3;
+      sum += v;
+      sum2 += v * v;
+      if (v > 24) lit++;
+      n++;
+    }
+  }
+  const mean = sum / n;
+  return { mean, spread: Math.sqrt(Math.max(0, sum2 / n - mean * mean)), lit: lit / n };
+}
+
+// Mean absolute difference of two images of one size, inside a rectangle.
+function difference(a, b, r) {
+  let d = 0, n = 0;
+  for (let y = r.y; y < r.y + r.h; y++) {
+    for (let x = r.x; x < r.x + r.w; x++) {
+      const i = (y * a.width + x) * 3;
+      d += Math.abs(a.px[i] - b.px[i]) + Math.abs(a.px[i + 1] - b.px[i + 1]) + Math.abs(a.px[i + 2] - b.px[i + 2]);
+      n += 3;
+    }
+  }
+  return d / n;
+}
+
+// --- the page -----------------------------------------------------------
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function status(page) {
+  return page.evaluate(() => (window.Module && Module.mavrokStatus ? Module.mavrokStatus() : { started: false }));
+}
+
+async function waitFor(page, what, pred, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  let s;
+  while (Date.now() < end) {
+    s = await status(page);
+    if (pred(s)) return s;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(s)}`);
+}
+
+// The game's 960 x 640 screen inside the canvas, in page pixels (CSS), as
+// the game letterboxes it.
+async function screenBox(page) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { x: b.left, y: b.top, w: b.width, h: b.height };
+  });
+  const scale = Math.min(r.w / SCREEN_W, r.h / SCREEN_H);
+  const w = SCREEN_W * scale, h = SCREEN_H * scale;
+  return { x: r.x + (r.w - w) / 2, y: r.y + (r.h - h) / 2, w, h, scale };
+}
+
+function toPage(box, sx, sy) {
+  return { x: box.x + sx * box.scale, y: box.y + sy * box.scale };
+}
+
+// Real touch events, through the browser's input pipeline.
+async function touch(cdp, type, p) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+}
+
+async function tap(cdp, p) {
+  await touch(cdp, 'touchStart', p);
+  await sleep(60);
+  await touch(cdp, 'touchEnd', p);
+}
+
+async function shot(page, name, box) {
+  const file = path.join(shotsDir, `${name}.png`);
+  const buf = await page.screenshot({ path: file });
+  const img = decodePng(buf);
+  const r = { x: Math.round(box.x), y: Math.round(box.y), w: Math.floor(box.w), h: Math.floor(box.h) };
+  return { file, img, r, s: stats(img, r) };
+}
+
+async function main() {
+  fs.mkdirSync(shotsDir, { recursive: true });
+  const chromiumPath = findChromium();
+  if (!check(chromiumPath !== null, 'chromium is on PATH')) return;
+  const require = createRequire(path.join(path.resolve(modulesDir), 'package.json'));
+  const { chromium } = require('playwright-core');
+
+  const { server, url } = await serve(pageDir, 0);
+  const isRoot = process.getuid?.() === 0;
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    // Chromium's sandbox cannot start as root; everyone else keeps it.
+    chromiumSandbox: !isRoot,
+    args: [
+      // This machine has no network: nothing but the page may be fetched.
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
+      '--no-first-run',
+      // WebGL without a GPU.
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    ],
+  });
+  const consoleLines = [];
+  try {
+    // A phone held sideways, wider than the game: bars left and right.
+    const context = await browser.newContext({ viewport: { width: 1200, height: 640 }, hasTouch: true });
+    const page = await context.newPage();
+    page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => consoleLines.push(`pageerror: ${e.message}`));
+    const cdp = await context.newCDPSession(page);
+
+    // First load: a fresh profile.
+    await page.goto(url);
+    let s = await waitFor(page, 'the first frame', (x) => x.firstFrameMs !== null, 30000);
+    console.log(`first frame after ${Math.round(s.firstFrameMs)} ms (page start to the first frame drawn)`);
+    check(s.started && s.screen === 'Logo', 'the game starts on the logo', s.screen);
+    check(s.played === 0 && s.saveFiles.includes('init.ini'), 'a fresh profile is made', `played=${s.played}`);
+    const box = await screenBox(page);
+    check(box.w > 0 && Math.abs(box.w / box.h - 1.5) < 0.01 && box.x > 1, 'the screen is letterboxed at 3:2',
+      `${Math.round(box.w)}x${Math.round(box.h)} at ${Math.round(box.x)},${Math.round(box.y)}`);
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none'),
+      'the loading bar is gone once the game draws');
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display === 'none'),
+      'no rotate hint in landscape');
+    await sleep(1500);  // the logo fades in
+    const logo = await shot(page, '1-logo', box);
+    check(logo.s.lit > 0.02 && logo.s.spread > 10, 'the logo is on screen', `lit ${logo.s.lit.toFixed(3)}`);
+    const bar = stats(logo.img, { x: 0, y: 0, w: Math.floor(box.x), h: logo.img.height });
+    check(bar.mean < 2, 'the bars are black', `mean ${bar.mean.toFixed(1)}`);
+    // Headless Chromium lets sound start unasked, whatever its autoplay
+    // setting; a phone's browser holds it until a gesture. Hold it here too.
+    const audioBefore = await page.evaluate(async () => {
+      await Module.SDL2.audioContext.suspend();
+      return Module.SDL2.audioContext.state;
+    });
+
+    // Through the logo with a tap: sound and full screen may start now.
+    await tap(cdp, toPage(box, 480, 320));
+    await sleep(300);
+    s = await status(page);
+    check(audioBefore === 'suspended' && s.audio === 'running', 'the sound starts with the first touch',
+      `before: ${audioBefore}, after: ${s.audio}`);
+    check(await page.evaluate(() => document.fullscreenElement !== null), 'the first tap goes full screen');
+    s = await waitFor(page, 'the main menu', (x) => x.screen === 'Main_Room', 15000);
+    await sleep(1500);  // buttons pop in
+    const menuBox = await screenBox(page);  // full screen may have resized the page
+    const menu = await shot(page, '2-menu', menuBox);
+    check(menu.s.lit > 0.2, 'the main menu is on screen', `lit ${menu.s.lit.toFixed(3)}`);
+
+    // Play.
+    for (let i = 0; i < 10 && (await status(page)).screen === 'Main_Room'; i++) {
+      await tap(cdp, toPage(menuBox, 480, 300));
+      await sleep(500);
+    }
+    s = await waitFor(page, 'the run', (x) => x.screen === 'Level_1', 20000);
+    check(true, 'the play button leads through loading into a run');
+
+    // A zombie well inside the field, then fire at its head, following it.
+    s = await waitFor(page, 'a zombie on the field',
+      (x) => x.zombies && x.zombies.some((z) => z.x > 300 && z.x < 900 && z.y > 150), 30000);
+    const target = s.zombies.find((z) => z.x > 300 && z.x < 900 && z.y > 150);
+    const lifeBefore = target.life;
+    const killedBefore = s.killed;
+    const ammoBefore = s.ammo;
+    let sawBullets = false;
+    let hit = false;
+    let p = toPage(menuBox, target.x, target.y);
+    await touch(cdp, 'touchStart', p);
+    await sleep(30);
+    await shot(page, '3-firing', menuBox);
+    for (let i = 0; i < 30 && !hit; i++) {
+      await sleep(50);
+      s = await status(page);
+      sawBullets = sawBullets || s.bullets > 0 || s.ammo < ammoBefore;
+      const z = s.zombies.find((q) => q.id === target.id);
+      if (!z || (z.life !== null && z.life < lifeBefore) || s.killed > killedBefore) hit = true;
+      if (z) {
+        p = toPage(menuBox, z.x, z.y);
+        // The first gun fires once per touch: lift and touch again now and then.
+        if (i % 8 === 7) {
+          await touch(cdp, 'touchEnd', p);
+          await touch(cdp, 'touchStart', p);
+        } else {
+          await touch(cdp, 'touchMove', p);
+        }
+      }
+    }
+    await touch(cdp, 'touchEnd', p);
+    check(sawBullets, 'a touch on the field fires', `ammo ${ammoBefore} -> ${s.ammo}`);
+    check(hit, 'the zombie under the finger is hit', `life ${lifeBefore} -> ${
+      (s.zombies.find((q) => q.id === target.id) || { life: 'gone' }).life}`);
+
+    // The run goes on: frames advance, the street moves.
+    const runA = await shot(page, '4-run', menuBox);
+    const stepA = (await status(page)).step;
+    const timeA = Date.now();
+    await sleep(1000);
+    const runB = await shot(page, '5-run-later', menuBox);
+    s = await status(page);
+    check(s.screen === 'Level_1' && s.hp > 0 && !s.background, 'the run is under way', `hp ${s.hp}`);
+    // Loosely: a busy machine (the other tests run alongside) drops frames.
+    const rate = (s.step - stepA) / ((Date.now() - timeA) / 1000);
+    check(rate > 20, 'the game steps with the clock', `${rate.toFixed(0)} steps a second`);
+    check(runA.s.lit > 0.3 && runA.s.spread > 15, 'the street is drawn', `lit ${runA.s.lit.toFixed(3)}`);
+    check(difference(runA.img, runB.img, runA.r) > 1, 'the picture moves', `mean difference ${
+      difference(runA.img, runB.img, runA.r).toFixed(2)}`);
+    check(difference(menu.img, runA.img, runA.r) > 10, 'the run looks unlike the menu');
+    const musicInRun = s.music;
+
+    // A hidden tab is the app in the background: the run pauses with its sound.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await sleep(300);
+    const hiddenA = await status(page);
+    await sleep(500);
+    const hiddenB = await status(page);
+    check(hiddenA.background && hiddenB.step === hiddenA.step, 'a hidden tab stops the game',
+      `background ${hiddenA.background}, steps ${hiddenB.step - hiddenA.step}`);
+    check(!hiddenA.music, 'a hidden tab pauses the music', `music in the run: ${musicInRun}`);
+    await setHidden(false);
+    await sleep(300);
+    s = await status(page);
+    check(!s.background && s.paused === 1 && s.screen === 'Level_1', 'back in view the run waits paused',
+      `background ${s.background}, paused ${s.paused}`);
+    await shot(page, '6-paused', menuBox);
+
+    // Reload: the profile must still be there.
+    s = await waitFor(page, 'the saves on disk', (x) => x.saves.loaded && !x.saves.pending && x.saves.synced > 0, 10000);
+    check(s.saves.failed === 0, 'every save reached IndexedDB', `${s.saves.synced} copies`);
+    const played = s.played;
+    await page.reload();
+    s = await waitFor(page, 'the first frame after the reload', (x) => x.firstFrameMs !== null, 30000);
+    console.log(`first frame after the reload: ${Math.round(s.firstFrameMs)} ms`);
+    check(s.played === played + 1, 'the profile is kept across a reload', `played ${played} -> ${s.played}`);
+    const files = s.saveFiles || [];
+    check(['init.ini', 'Guns.ini'].every((f) => files.includes(f)) &&
+      !files.some((f) => f.endsWith('.tmp')), 'the save folder holds the profile files, whole',
+      files.join(' '));
+    await sleep(1500);
+    await shot(page, '7-after-reload', await screenBox(page));
+
+    // Portrait: the hint.
+    await page.setViewportSize({ width: 400, height: 800 });
+    await sleep(300);
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none'),
+      'a portrait window shows the rotate hint');
+    await page.screenshot({ path: path.join(shotsDir, '8-portrait.png') });
+  } finally {
+    await browser.close();
+    server.close();
+    const errors = consoleLines.filter((l) => /^(error|pageerror)/.test(l));
+    if (errors.length) console.log('browser errors:\n  ' + errors.join('\n  '));
+    fs.writeFileSync(path.join(shotsDir, 'console.txt'), consoleLines.join('\n') + '\n');
+  }
+}
+
+main().catch((e) => {
+  check(false, 'the browser session ran to its end', e.message);
+}).finally(() => {
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
+});
