@@ -27,13 +27,40 @@ target_link_libraries(mavrok-synth PRIVATE mavrok_synth Threads::Threads)
 
 set(MAVROK_AUDIO_JSON ${CMAKE_CURRENT_LIST_DIR}/audio.json)
 set(MAVROK_AUDIO_STAMP ${MAVROK_ASSET_OUT}/audio.stamp)
+# Music is rendered as WAV outside the assets folder and shipped as Ogg
+# Vorbis, which the mixer streams from disk instead of holding it in memory.
+set(MAVROK_MUSIC_WAV ${CMAKE_BINARY_DIR}/music-wav)
 add_custom_command(
   OUTPUT ${MAVROK_AUDIO_STAMP}
-  COMMAND mavrok-synth ${MAVROK_AUDIO_JSON} ${MAVROK_ASSET_OUT} --stamp ${MAVROK_AUDIO_STAMP}
+  COMMAND mavrok-synth ${MAVROK_AUDIO_JSON} ${MAVROK_ASSET_OUT} --music-dir ${MAVROK_MUSIC_WAV}
+          --stamp ${MAVROK_AUDIO_STAMP}
   DEPENDS mavrok-synth ${MAVROK_AUDIO_JSON}
   COMMENT "Synthesising sounds and music"
   VERBATIM)
-add_custom_target(mavrok_audio DEPENDS ${MAVROK_AUDIO_STAMP})
+
+# One encode per track, so they run side by side; the list of tracks is read
+# from audio.json, which reconfigures the build when it changes.
+find_program(MAVROK_OGGENC oggenc REQUIRED)
+set(MAVROK_MUSIC_QUALITY 4)  # oggenc -q: about 128 kbit/s for stereo at 48 kHz
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MAVROK_AUDIO_JSON})
+file(READ ${MAVROK_AUDIO_JSON} MAVROK_AUDIO_TEXT)
+string(JSON MAVROK_TRACK_COUNT LENGTH "${MAVROK_AUDIO_TEXT}" music)
+math(EXPR MAVROK_TRACK_LAST "${MAVROK_TRACK_COUNT} - 1")
+set(MAVROK_MUSIC_FILES "")
+file(MAKE_DIRECTORY ${MAVROK_ASSET_OUT}/music)
+foreach(i RANGE ${MAVROK_TRACK_LAST})
+  string(JSON track MEMBER "${MAVROK_AUDIO_TEXT}" music ${i})
+  set(ogg ${MAVROK_ASSET_OUT}/music/${track}.ogg)
+  # a fixed stream serial number keeps the bytes the same on every build
+  add_custom_command(
+    OUTPUT ${ogg}
+    COMMAND ${MAVROK_OGGENC} --quiet -q ${MAVROK_MUSIC_QUALITY} --serial 1 -o ${ogg} ${MAVROK_MUSIC_WAV}/${track}.wav
+    DEPENDS ${MAVROK_AUDIO_STAMP}
+    COMMENT "Encoding ${track}.ogg"
+    VERBATIM)
+  list(APPEND MAVROK_MUSIC_FILES ${ogg})
+endforeach()
+add_custom_target(mavrok_audio DEPENDS ${MAVROK_AUDIO_STAMP} ${MAVROK_MUSIC_FILES})
 
 # Test of the synthesiser; the main test run picks it up through ctest.
 if(NOT TARGET GTest::gtest_main)

@@ -129,7 +129,8 @@ void SdlAudio::playMusic(std::string_view track, bool loop) {
   if (!d.open) return;
   Mix_HaltMusic();
   if (d.music) Mix_FreeMusic(d.music);
-  const std::string path = d.dir + "/music/" + std::string(track) + ".wav";
+  // Mix_LoadMUS opens the file and decodes it as it plays, a buffer at a time.
+  const std::string path = d.dir + "/music/" + std::string(track) + ".ogg";
   d.music = Mix_LoadMUS(path.c_str());
   if (!d.music) {
     reportMissing(path, Mix_GetError());
