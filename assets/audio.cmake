@@ -41,7 +41,7 @@ add_custom_command(
 # One encode per track, so they run side by side; the list of tracks is read
 # from audio.json, which reconfigures the build when it changes.
 find_program(MAVROK_OGGENC oggenc REQUIRED)
-set(MAVROK_MUSIC_QUALITY 4)  # oggenc -q: about 128 kbit/s for stereo at 48 kHz
+set(MAVROK_MUSIC_QUALITY 3)  # oggenc -q: about 110 kbit/s for these stereo tracks at 48 kHz
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MAVROK_AUDIO_JSON})
 file(READ ${MAVROK_AUDIO_JSON} MAVROK_AUDIO_TEXT)
 string(JSON MAVROK_TRACK_COUNT LENGTH "${MAVROK_AUDIO_TEXT}" music)

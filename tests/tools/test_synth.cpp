@@ -186,8 +186,14 @@ TEST(SynthCatalogue, MusicLoopsSeamlesslyOrPlaysOnceForTheWholeMode) {
   struct Want {
     const char* name;
     bool loop;
+    double minSeconds, maxSeconds;
   };
-  const Want tracks[] = {{"music_menu", true}, {"music_run", true}, {"music_mavrok_m60", false}, {"music_mavrok_rpg", false}};
+  // The looping tracks last two minutes or more so a long run does not hear
+  // the same half-minute over and over; the Mavrok mode lasts 18 s.
+  const Want tracks[] = {{"music_menu", true, 120.0, 240.0},
+                         {"music_run", true, 120.0, 240.0},
+                         {"music_mavrok_m60", false, 18.0, 40.0},
+                         {"music_mavrok_rpg", false, 18.0, 40.0}};
   std::vector<std::future<synth::Track>> renders;  // independent renders, side by side
   for (const auto& w : tracks) {
     ASSERT_TRUE(root["music"].contains(w.name)) << w.name;
@@ -200,8 +206,8 @@ TEST(SynthCatalogue, MusicLoopsSeamlesslyOrPlaysOnceForTheWholeMode) {
     const synth::Track t = renders[i].get();
     const double seconds = static_cast<double>(t.audio.size()) / kRate;
     EXPECT_EQ(t.loop, w.loop) << w.name;
-    EXPECT_GE(seconds, 18.0) << w.name;  // the Mavrok mode lasts 18 s
-    EXPECT_LE(seconds, 40.0) << w.name;
+    EXPECT_GE(seconds, w.minSeconds) << w.name;
+    EXPECT_LE(seconds, w.maxSeconds) << w.name;
     if (w.loop) expectSeamless(t.audio, w.name);
     else EXPECT_LT(synth::dmath::abs(t.audio.l.back()) + synth::dmath::abs(t.audio.r.back()), 1e-3) << w.name;
   }
