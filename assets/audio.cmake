@@ -74,3 +74,25 @@ if(TARGET GTest::gtest_main OR GTest_FOUND)
   target_compile_definitions(test_synth PRIVATE MAVROK_AUDIO_JSON="${MAVROK_AUDIO_JSON}")
   gtest_discover_tests(test_synth)
 endif()
+
+# The loudest moment of a busy minute, mixed offline from the driver's record
+# of sound starts (tools/mixpeak/README.md).
+add_executable(mavrok-mixpeak ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak/main.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak/mixdown.cpp)
+target_include_directories(mavrok-mixpeak PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak)
+target_compile_options(mavrok-mixpeak PRIVATE -Wall -Wextra)
+target_link_libraries(mavrok-mixpeak PRIVATE mavrok_engine)
+if(TARGET GTest::gtest_main OR GTest_FOUND)
+  add_executable(test_mixpeak ${CMAKE_CURRENT_LIST_DIR}/../tests/tools/test_mixpeak.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak/mixdown.cpp)
+  target_include_directories(test_mixpeak PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak)
+  target_compile_options(test_mixpeak PRIVATE -Wall -Wextra)
+  target_link_libraries(test_mixpeak PRIVATE mavrok_engine GTest::gtest_main)
+  gtest_discover_tests(test_mixpeak)
+  # With the game's volumes a busy minute of the run, music included, does
+  # not clip. Runs on the built driver, sounds and music.
+  add_test(NAME MixPeak.BusyMinuteWithTheMusicDoesNotClip
+           COMMAND sh -c "\"$1\" script 60 | \"$2\" - | \"$1\" mix \"$3\" --music \"$4\" --max-peak 0"
+                   sh $<TARGET_FILE:mavrok-mixpeak> $<TARGET_FILE:mavrok-sim> ${MAVROK_ASSET_OUT}
+                   ${MAVROK_MUSIC_WAV}/music_run.wav)
+endif()
