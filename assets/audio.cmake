@@ -89,6 +89,17 @@ if(TARGET GTest::gtest_main OR GTest_FOUND)
   target_compile_options(test_mixpeak PRIVATE -Wall -Wextra)
   target_link_libraries(test_mixpeak PRIVATE mavrok_engine GTest::gtest_main)
   gtest_discover_tests(test_mixpeak)
+  # The streamed music against what was rendered.
+  pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+  add_executable(test_music_ogg ${CMAKE_CURRENT_LIST_DIR}/../tests/tools/test_music_ogg.cpp
+                                ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak/mixdown.cpp)
+  target_include_directories(test_music_ogg PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak)
+  target_compile_options(test_music_ogg PRIVATE -Wall -Wextra)
+  target_link_libraries(test_music_ogg PRIVATE mavrok_engine PkgConfig::VORBISFILE GTest::gtest_main)
+  target_compile_definitions(test_music_ogg PRIVATE MAVROK_MUSIC_DIR="${MAVROK_ASSET_OUT}/music"
+                                                    MAVROK_MUSIC_WAV_DIR="${MAVROK_MUSIC_WAV}")
+  add_dependencies(test_music_ogg mavrok_audio)
+  gtest_discover_tests(test_music_ogg)
   # With the game's volumes a busy minute of the run, music included, does
   # not clip. Runs on the built driver, sounds and music.
   add_test(NAME MixPeak.BusyMinuteWithTheMusicDoesNotClip
