@@ -151,6 +151,7 @@ TEST(Synth, DucksAnInstrumentUnderAnothersHitsAcrossTheLoop) {
     "patterns": {"a": {"kick": "x...", "pad": "A3 - - - - - - - - - - - - - - -"}},
     "song": [{"bars": 2, "play": ["a"]}]})");
   const Stereo ducked = synth::renderTrack(track, "t", kLoud).audio;
+  EXPECT_EQ(synth::encodeWav(ducked), synth::encodeWav(synth::renderTrack(track, "t", kLoud).audio));
   track["instruments"]["pad"].erase("duck");
   const Stereo flat = synth::renderTrack(track, "t", kLoud).audio;
   ASSERT_EQ(ducked.size(), flat.size());
