@@ -1,13 +1,23 @@
 // The music as the game streams it: each built Ogg decodes (with the same
 // libvorbisfile SDL_mixer plays it through) to exactly the rendered track,
 // with no encoder padding at either end, so a looping track still joins its
-// start without a gap or a click.
+// start without a gap or a click; and the mixer, looping it as the game
+// does, plays its first sample right after its last.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mixdown.hpp"
@@ -76,6 +86,55 @@ TEST_P(MusicOgg, DecodesToTheRenderedLoopAndJoinsItsStart) {
     const int seam = std::abs(d.lr[static_cast<std::size_t>(ch)] - d.lr[d.lr.size() - 2 + ch]);
     EXPECT_LE(seam, 4.0 * medianStep(d.lr, ch) + 40) << name << " channel " << ch;
   }
+}
+
+// SDL's disk audio driver writes what the mixer plays to a file, as fast as
+// it is mixed; the game's own open and play calls, a second of the next pass.
+TEST_P(MusicOgg, TheMixerLoopsItWithoutAGap) {
+  const std::string name = GetParam();
+  const std::string ogg = std::string(MAVROK_MUSIC_DIR) + "/" + name + ".ogg";
+  const Decoded d = decode(ogg);
+  ASSERT_FALSE(d.lr.empty());
+  const auto raw =
+      std::filesystem::temp_directory_path() / ("mavrok-mixer-" + name + "-" + std::to_string(::getpid()) + ".raw");
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(mixpeak::kRate, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+  Mix_Music* m = Mix_LoadMUS(ogg.c_str());
+  ASSERT_NE(m, nullptr) << Mix_GetError();
+  Mix_PlayMusic(m, -1);
+  const std::uintmax_t want = (d.lr.size() + 2 * 2 * mixpeak::kRate) * sizeof(std::int16_t);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::error_code ec;
+  while (std::filesystem::file_size(raw, ec) < want && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Mix_HaltMusic();
+  Mix_FreeMusic(m);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<std::int16_t> out(want / sizeof(std::int16_t));
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(want));
+  ASSERT_EQ(static_cast<std::uintmax_t>(in.gcount()), want) << "the mixer wrote too little in a minute";
+  in.close();
+  std::filesystem::remove(raw, ec);
+
+  // where the first pass begins: after any silence the device played first
+  const std::size_t probe = 256;
+  std::size_t at = 0;
+  while (at + probe < out.size() / 4 && !std::equal(d.lr.begin(), d.lr.begin() + probe, out.begin() + at)) at += 2;
+  ASSERT_EQ(std::vector<std::int16_t>(out.begin() + at, out.begin() + at + 4096),
+            std::vector<std::int16_t>(d.lr.begin(), d.lr.begin() + 4096)) << name;
+  // the second pass follows the last sample of the first at once
+  const std::size_t second = at + d.lr.size();
+  ASSERT_LE(second + 2 * mixpeak::kRate, out.size());
+  EXPECT_EQ(std::vector<std::int16_t>(out.begin() + second - 4096, out.begin() + second),
+            std::vector<std::int16_t>(d.lr.end() - 4096, d.lr.end())) << name << ": the end of the first pass";
+  EXPECT_EQ(std::vector<std::int16_t>(out.begin() + second, out.begin() + second + 2 * mixpeak::kRate),
+            std::vector<std::int16_t>(d.lr.begin(), d.lr.begin() + 2 * mixpeak::kRate)) << name << ": the second pass";
 }
 
 INSTANTIATE_TEST_SUITE_P(LoopingTracks, MusicOgg, ::testing::Values("music_run", "music_menu"));
