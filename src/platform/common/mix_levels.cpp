@@ -8,9 +8,10 @@ namespace mv {
 
 namespace {
 
-// Headroom for the busiest moments: the loudest of a minute of full-auto
-// fire with a mine blowing every 1.5 s peaks 2 dB under full scale with it.
-constexpr double kMasterDb = -7.0;
+// Headroom for the busiest moments: three minutes of full-auto fire with a
+// mine blowing every 1.5 s, the music under it, peak 1.7 dB or more under
+// full scale (five seeds).
+constexpr double kMasterDb = -8.0;
 // The music sits a little under the effects' reference, the blasts.
 constexpr double kMusicDb = -3.0;
 constexpr double kDefaultDb = -2.0;
