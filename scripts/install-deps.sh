@@ -6,8 +6,8 @@ set -eu
 
 PACKAGES="g++ cmake make pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  librsvg2-bin fonts-bebas-neue python3-matplotlib"
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libvorbis-dev
+  librsvg2-bin fonts-bebas-neue vorbis-tools python3-matplotlib"
 
 missing=""
 for p in $PACKAGES; do

@@ -140,6 +140,36 @@ TEST(Synth, LoopedTrackJoinsItsStartAndOnceTrackKeepsItsTail) {
   EXPECT_LT(synth::dmath::abs(once.audio.l.back()), 1e-3);
 }
 
+// A held pad under a silent kick on every beat: the pad dips at each hit
+// and recovers before the next, the loop's first beat included.
+TEST(Synth, DucksAnInstrumentUnderAnothersHitsAcrossTheLoop) {
+  json track = json::parse(R"({"bpm": 120, "tail": 1, "loop": true,
+    "instruments": {
+      "kick": {"one_shot": true, "gain": 0, "layers": [{"wave": "sine", "freq": 60, "decay": 0.1}]},
+      "pad": {"duck": {"by": "kick", "depth": 0.75, "release": 0.1},
+              "layers": [{"wave": "sine", "freq": 220, "attack": 0.01, "sustain": 1, "release": 0.5}]}},
+    "patterns": {"a": {"kick": "x...", "pad": "A3 - - - - - - - - - - - - - - -"}},
+    "song": [{"bars": 2, "play": ["a"]}]})");
+  const Stereo ducked = synth::renderTrack(track, "t", kLoud).audio;
+  EXPECT_EQ(synth::encodeWav(ducked), synth::encodeWav(synth::renderTrack(track, "t", kLoud).audio));
+  track["instruments"]["pad"].erase("duck");
+  const Stereo flat = synth::renderTrack(track, "t", kLoud).audio;
+  ASSERT_EQ(ducked.size(), flat.size());
+  auto level = [](const Stereo& s, double from, double to) {
+    Stereo w(static_cast<std::size_t>((to - from) * kRate));
+    for (std::size_t i = 0; i < w.size(); ++i) w.l[i] = w.r[i] = s.l[static_cast<std::size_t>(from * kRate) + i];
+    return synth::rms(w);
+  };
+  // one beat is 0.5 s: just after a hit against the end of the beat
+  for (double beat : {0.0, 1.0, 2.5}) {
+    const double dip = level(ducked, beat + 0.004, beat + 0.02) / level(ducked, beat + 0.4, beat + 0.49);
+    const double none = level(flat, beat + 0.004, beat + 0.02) / level(flat, beat + 0.4, beat + 0.49);
+    EXPECT_LT(dip, 0.5 * none) << beat;
+  }
+  // the last beat's recovery runs into the first beat's dip without a jump
+  expectSeamless(ducked, "ducked pad");
+}
+
 TEST(Synth, RejectsMistakesInTheDescription) {
   const char* bad[] = {
       R"({"layers": [{"wave": "sine", "decya": 0.1}]})",             // misspelt key
@@ -153,6 +183,11 @@ TEST(Synth, RejectsMistakesInTheDescription) {
   EXPECT_THROW(synth::renderTrack(track, "t", kLoud), std::runtime_error);
   track = fixtureTrack(true);
   track["song"][0]["play"] = json::array({"missing"});
+  EXPECT_THROW(synth::renderTrack(track, "t", kLoud), std::runtime_error);
+  track = fixtureTrack(true);
+  track["instruments"]["pad"]["duck"] = json::parse(R"({"by": "snare"})");  // no such instrument
+  EXPECT_THROW(synth::renderTrack(track, "t", kLoud), std::runtime_error);
+  track["instruments"]["pad"]["duck"] = json::parse(R"({"by": "kick", "depth": 1.5})");
   EXPECT_THROW(synth::renderTrack(track, "t", kLoud), std::runtime_error);
 }
 
@@ -186,8 +221,14 @@ TEST(SynthCatalogue, MusicLoopsSeamlesslyOrPlaysOnceForTheWholeMode) {
   struct Want {
     const char* name;
     bool loop;
+    double minSeconds, maxSeconds;
   };
-  const Want tracks[] = {{"music_menu", true}, {"music_run", true}, {"music_mavrok_m60", false}, {"music_mavrok_rpg", false}};
+  // The looping tracks last two minutes or more so a long run does not hear
+  // the same half-minute over and over; the Mavrok mode lasts 18 s.
+  const Want tracks[] = {{"music_menu", true, 120.0, 240.0},
+                         {"music_run", true, 120.0, 240.0},
+                         {"music_mavrok_m60", false, 18.0, 40.0},
+                         {"music_mavrok_rpg", false, 18.0, 40.0}};
   std::vector<std::future<synth::Track>> renders;  // independent renders, side by side
   for (const auto& w : tracks) {
     ASSERT_TRUE(root["music"].contains(w.name)) << w.name;
@@ -200,8 +241,8 @@ TEST(SynthCatalogue, MusicLoopsSeamlesslyOrPlaysOnceForTheWholeMode) {
     const synth::Track t = renders[i].get();
     const double seconds = static_cast<double>(t.audio.size()) / kRate;
     EXPECT_EQ(t.loop, w.loop) << w.name;
-    EXPECT_GE(seconds, 18.0) << w.name;  // the Mavrok mode lasts 18 s
-    EXPECT_LE(seconds, 40.0) << w.name;
+    EXPECT_GE(seconds, w.minSeconds) << w.name;
+    EXPECT_LE(seconds, w.maxSeconds) << w.name;
     if (w.loop) expectSeamless(t.audio, w.name);
     else EXPECT_LT(synth::dmath::abs(t.audio.l.back()) + synth::dmath::abs(t.audio.r.back()), 1e-3) << w.name;
   }

@@ -1,9 +1,10 @@
 // mavrok-synth: renders every sound effect and music track described in
 // audio.json into WAV files.
 //
-//   mavrok-synth AUDIO_JSON OUT_DIR [--stamp FILE] [--only NAME]...
+//   mavrok-synth AUDIO_JSON OUT_DIR [--music-dir DIR] [--stamp FILE] [--only NAME]...
 //
-// Effects go to OUT_DIR/sounds/<name>.wav, tracks to OUT_DIR/music/<name>.wav.
+// Effects go to OUT_DIR/sounds/<name>.wav, tracks to OUT_DIR/music/<name>.wav
+// or, with --music-dir, to DIR/<name>.wav (the build encodes them from there).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -33,15 +34,17 @@ void report(const char* kind, const std::string& name, const synth::Stereo& s) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s AUDIO_JSON OUT_DIR [--stamp FILE] [--only NAME]...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s AUDIO_JSON OUT_DIR [--music-dir DIR] [--stamp FILE] [--only NAME]...\n", argv[0]);
     return 2;
   }
   const std::filesystem::path jsonPath = argv[1], outDir = argv[2];
+  std::filesystem::path musicDir = outDir / "music";
   std::string stamp;
   std::set<std::string> only;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--stamp" && i + 1 < argc) stamp = argv[++i];
+    else if (a == "--music-dir" && i + 1 < argc) musicDir = argv[++i];
     else if (a == "--only" && i + 1 < argc) only.insert(argv[++i]);
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
     const nlohmann::json root = synth::expandPresets(nlohmann::json::parse(in));
     const synth::Loudness loud = synth::parseLoudness(root);
     std::filesystem::create_directories(outDir / "sounds");
-    std::filesystem::create_directories(outDir / "music");
+    std::filesystem::create_directories(musicDir);
     // Every file is rendered on its own from the same description, so the
     // jobs share nothing and the bytes do not depend on the thread count.
     struct Job {
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
           } else {
             j.audio = synth::renderSound(*j.def, j.name, loud);
           }
-          const auto path = outDir / (j.music ? "music" : "sounds") / (j.name + ".wav");
+          const auto path = (j.music ? musicDir : outDir / "sounds") / (j.name + ".wav");
           synth::writeFile(path.string(), synth::encodeWav(j.audio));
         } catch (const std::exception& e) {
           j.error = e.what();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <stdexcept>
@@ -24,6 +25,10 @@ struct Instrument {
   bool oneShot = false;     // drums: the layers' own gates, never the note length
   bool fixed = false;       // not moved by a section's transpose
   double defaultHz = 261.6255653;
+  // Ducked under another instrument's hits (a kick's sidechain pump): the
+  // level drops by `duckDepth` at each hit and comes back over `duckRelease`.
+  std::string duckBy;
+  double duckDepth = 0.0, duckRelease = 0.15;
 };
 
 struct Step {
@@ -99,7 +104,7 @@ std::vector<Step> parseLine(const json& v, const std::string& where) {
 
 Instrument parseInstrument(const json& j, const std::string& where) {
   checkKeys(j, {"layers", "gain", "pan", "reverb", "echo", "legato", "humanize", "one_shot", "fixed",
-                "note", "comment"},
+                "note", "duck", "comment"},
             where);
   Instrument in;
   for (std::size_t i = 0; i < j.at("layers").size(); ++i)
@@ -113,7 +118,37 @@ Instrument parseInstrument(const json& j, const std::string& where) {
   in.oneShot = j.value("one_shot", false);
   in.fixed = j.value("fixed", in.oneShot);
   if (j.contains("note")) in.defaultHz = noteToHz(j["note"].get<std::string>());
+  if (j.contains("duck")) {
+    const json& d = j["duck"];
+    checkKeys(d, {"by", "depth", "release"}, where + ".duck");
+    in.duckBy = d.at("by").get<std::string>();
+    in.duckDepth = d.value("depth", 0.5);
+    in.duckRelease = d.value("release", 0.15);
+    if (in.duckDepth < 0.0 || in.duckDepth > 1.0 || in.duckRelease <= 0.0)
+      throw std::runtime_error(where + ".duck: depth is 0..1 and release above 0");
+  }
   return in;
+}
+
+// Gain of a ducked bus at each sample: 1 - depth at a hit (reached over
+// 2 ms, so the drop does not click), back towards 1 with time constant
+// `release`. Overlapping hits take the deeper of the two.
+void duck(Stereo& bus, std::vector<double> hits, double depth, double release) {
+  std::sort(hits.begin(), hits.end());
+  const double ramp = 0.002;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < bus.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    while (k < hits.size() && hits[k] <= t) ++k;
+    double d = 0.0;
+    for (std::size_t back = 1; back <= 2 && back <= k; ++back) {
+      const double dt = t - hits[k - back];
+      const double env = depth * (dt < ramp ? dt / ramp : 1.0) * dmath::exp(-dt / release);
+      if (env > d) d = env;
+    }
+    bus.l[i] *= 1.0 - d;
+    bus.r[i] *= 1.0 - d;
+  }
 }
 
 void addScaled(Stereo& dst, const Stereo& src, double gl, double gr) {
@@ -145,6 +180,9 @@ Track renderTrack(const json& def, std::string_view name, const Loudness& loud) 
   std::map<std::string, Instrument> instruments;
   for (auto it = def.at("instruments").begin(); it != def.at("instruments").end(); ++it)
     instruments.emplace(it.key(), parseInstrument(it.value(), where + "." + it.key()));
+  for (const auto& [iname, inst] : instruments)
+    if (!inst.duckBy.empty() && !instruments.count(inst.duckBy))
+      throw std::runtime_error(where + "." + iname + ".duck: no instrument \"" + inst.duckBy + "\"");
 
   // pattern -> instrument -> steps
   std::map<std::string, std::map<std::string, std::vector<Step>>> patterns;
@@ -201,20 +239,35 @@ Track renderTrack(const json& def, std::string_view name, const Loudness& loud) 
   const std::size_t loopLen = static_cast<std::size_t>(totalSteps * stepSec * kRate + 0.5);
   const std::size_t fullLen = loopLen + static_cast<std::size_t>(tail * kRate);
 
+  auto timeOf = [&](const Event& e) { return e.step * stepSec + (e.step % 2 == 1 ? swing * stepSec : 0.0); };
+  const double loopSec = static_cast<double>(loopLen) / kRate;
+
   Stereo master(fullLen), reverbBus(fullLen), echoBus(fullLen);
   for (auto& [iname, inst] : instruments) {
     Stereo bus(fullLen);
     Rng rng(hashName(where + "/" + iname));
     for (const auto& e : events) {
       if (e.inst != iname) continue;
-      double t = e.step * stepSec;
-      if (e.step % 2 == 1) t += swing * stepSec;
+      const double t = timeOf(e);
       double vel = e.velocity;
       if (inst.humanize > 0.0) vel *= 1.0 - inst.humanize * rng.uniform();
       const double gate = inst.oneShot ? -1.0 : e.length * stepSec * inst.legato;
       const std::vector<double> pitches = e.hz.empty() ? std::vector<double>{inst.defaultHz} : e.hz;
       for (double hz : pitches)
         for (const auto& layer : inst.layers) renderLayer(layer, bus, t, hz, vel, gate, rng);
+    }
+    if (inst.duckDepth > 0.0) {
+      std::vector<double> hits;
+      for (const auto& e : events)
+        if (e.inst == inst.duckBy) {
+          hits.push_back(timeOf(e));
+          // a loop ducks as its next and last passes would, so the seam holds
+          if (track.loop) {
+            hits.push_back(timeOf(e) + loopSec);
+            hits.push_back(timeOf(e) - loopSec);
+          }
+        }
+      duck(bus, std::move(hits), inst.duckDepth, inst.duckRelease);
     }
     const double pl = dmath::cosCycles((inst.pan + 1.0) / 8.0) * 1.41421356237 * inst.gain;
     const double pr = dmath::sinCycles((inst.pan + 1.0) / 8.0) * 1.41421356237 * inst.gain;

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/common/mix_levels.hpp"
 #include "platform/common/pacing.hpp"
 #include "platform/sdl/assets.hpp"
 
@@ -36,7 +37,8 @@ struct SdlAudio::Impl {
     if (it != chunks.end()) return it->second;
     const std::string path = dir + "/sounds/" + std::string(name) + ".wav";
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) reportMissing(path, Mix_GetError());
+    if (c) Mix_VolumeChunk(c, effectVolume(name));
+    else reportMissing(path, Mix_GetError());
     chunks.emplace(std::string(name), c);
     return c;
   }
@@ -57,6 +59,7 @@ SdlAudio::SdlAudio(std::string assetsDir) : d_(std::make_unique<Impl>()) {
   }
   d_->open = true;
   d_->channels.resize(Mix_AllocateChannels(kChannels));
+  Mix_VolumeMusic(musicVolume());
 }
 
 SdlAudio::~SdlAudio() {
@@ -77,9 +80,12 @@ void SdlAudio::play(std::string_view sound, int priority) {
   Mix_Chunk* c = d.chunk(sound);
   if (!c) return;
   std::vector<ChannelSlot> slots(d.channels.size());
-  for (std::size_t i = 0; i < slots.size(); ++i)
+  std::vector<std::string_view> names(d.channels.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
     slots[i] = {d.busy(static_cast<int>(i)), d.channels[i].priority, d.channels[i].started};
-  const int ch = pickChannel(slots, priority);
+    names[i] = d.channels[i].name;
+  }
+  const int ch = pickChannelFor(slots, names, sound, priority);
   if (ch < 0) return;
   // Playing on a busy channel replaces what was there.
   if (Mix_PlayChannel(ch, c, 0) < 0) return;
@@ -129,7 +135,8 @@ void SdlAudio::playMusic(std::string_view track, bool loop) {
   if (!d.open) return;
   Mix_HaltMusic();
   if (d.music) Mix_FreeMusic(d.music);
-  const std::string path = d.dir + "/music/" + std::string(track) + ".wav";
+  // Mix_LoadMUS opens the file and decodes it as it plays, a buffer at a time.
+  const std::string path = d.dir + "/music/" + std::string(track) + ".ogg";
   d.music = Mix_LoadMUS(path.c_str());
   if (!d.music) {
     reportMissing(path, Mix_GetError());

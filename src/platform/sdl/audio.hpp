@@ -1,7 +1,7 @@
 #pragma once
-// Sound effects and music through SDL2_mixer. Effects are read from
-// <assets>/sounds/<name>.wav at their first use, music from
-// <assets>/music/<name>.wav when it starts. Without an audio device every
+// Sound effects and music through SDL2_mixer. Effects are read whole from
+// <assets>/sounds/<name>.wav at their first use; music is streamed from
+// <assets>/music/<name>.ogg while it plays. Without an audio device every
 // call is accepted and nothing is heard.
 #include <cstdint>
 #include <memory>
