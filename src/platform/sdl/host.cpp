@@ -111,8 +111,7 @@ Platform SdlHost::platform(Ads& ads, GameService& games) {
 }
 
 void SdlHost::attach(Game& game) {
-  game_ = &game;
-  draw_->preload(game.world().sprites());
+  game_ = &game;  // the first scene drawn loads its screen's pictures
 }
 
 int SdlHost::watch(void* self, SDL_Event* e) {
@@ -171,7 +170,6 @@ void SdlHost::handle(const SDL_Event& e) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       draw_->deviceReset();
-      if (game_) draw_->preload(game_->world().sprites());
       break;
     case SDL_FINGERDOWN:
       if (!s.fingerDown && !background_) {
