@@ -2,7 +2,9 @@
 // with the real SDL renderer offscreen, timing each frame's drawing (the
 // scene and its copy onto a 960 x 640 frame, nothing read back), then
 // prints one JSON line: median, 95th percentile and worst frame, the same
-// for the frames under a camera shake, and the process's peak memory.
+// for the frames of the run itself (Level_1) and under a camera shake, the loading of pictures when a
+// screen starts (timed apart from the frames), and the process's peak
+// memory.
 //
 //   mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR]
 //   mavrok_draw_bench --list-pictures SECONDS
@@ -157,17 +159,24 @@ int main(int argc, char** argv) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(ren, &info);
 
-  std::vector<double> all, shake;
+  std::vector<double> all, run, shake, loads;
+  std::string screen;
   {
     mv::SdlRenderer r(ren, assets);
     SDL_Texture* frame = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     const mv::Letterbox box = mv::fitScreen(w, h, mv::kScreenW, mv::kScreenH);
     auto draw = [&] {
       using Clock = std::chrono::steady_clock;
-      const auto t0 = Clock::now();
+      auto t0 = Clock::now();
+      if (s.world().screen() != screen) {
+        // A screen starts: its pictures load before it is drawn, timed apart.
+        screen = s.world().screen();
+        r.prepare(s.world());
+        const auto t1 = Clock::now();
+        loads.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        t0 = t1;
+      }
       r.drawScene(s.world());
-      SDL_RenderFlush(ren);
-      const auto t1 = Clock::now();
       SDL_SetRenderTarget(ren, frame);
       SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
       SDL_RenderClear(ren);
@@ -182,7 +191,7 @@ int main(int argc, char** argv) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       all.push_back(ms);
       if (s.world().camera().angle != 0) shake.push_back(ms);
-      if (getenv("SPLIT")) fprintf(stderr, "%s %d %.3f %.3f\n", s.world().screen().c_str(), s.world().camera().angle != 0, std::chrono::duration<double, std::milli>(t1 - t0).count(), ms);
+      if (s.world().screen() == "Level_1") run.push_back(ms);
     };
     mv::sim::ScriptRunner runner(s, nullptr, {}, false);
     int commandNo = 0;
@@ -203,8 +212,12 @@ int main(int argc, char** argv) {
                    static_cast<long long>(res.second));
     SDL_DestroyTexture(frame);
   }
-  std::printf("{\"renderer\": \"%s\", %s, %s, \"peak_mb\": %.1f}\n", info.name, json("frames", stats(all)).c_str(),
-              json("shake_frames", stats(shake)).c_str(), peakKb() / 1024.0);
+  const Stats l = stats(loads);
+  std::printf("{\"renderer\": \"%s\", %s, %s, %s, \"screen_starts\": {\"count\": %zu, \"worst_load_ms\": %.1f}, "
+              "\"peak_mb\": %.1f}\n",
+              info.name, json("frames", stats(all)).c_str(), json("run_frames", stats(run)).c_str(),
+              json("shake_frames", stats(shake)).c_str(), l.n, l.worst,
+              peakKb() / 1024.0);
   SDL_DestroyRenderer(ren);
   SDL_DestroyWindow(win);
   SDL_Quit();

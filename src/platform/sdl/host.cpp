@@ -55,6 +55,10 @@ SdlHost::SdlHost(const HostOptions& o) : s_(std::make_unique<State>()) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (!kPhone) SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // With the software renderer, SDL would otherwise open a throwaway OpenGL
+  // context to decide how to show the window's pixels, which keeps the
+  // whole OpenGL driver (tens of megabytes) loaded.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = SDL_GetError();
     return;

@@ -10,6 +10,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <nlohmann/json.hpp>
 #include <mutex>
 #include <set>
@@ -30,12 +33,14 @@ constexpr int kTextKeepFrames = 120;  // cached text unused this long is dropped
 // Every picture, the scene and the frame share one pixel format, so plain
 // copies take SDL's fast path (a format change costs 10 times more a pixel).
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;  // ARGB8888 with the alpha byte unused
 
 // A camera shake turns the finished scene by at most this many degrees. The
 // scene is drawn this far beyond the screen's edges (screen pixels), with
 // the backgrounds stretched out to there, so the turn never uncovers a
 // corner and nothing needs enlarging. The margins are what a turn of
-// kMaxShake uncovers plus a few pixels for the rounding of the shears.
+// kMaxShake uncovers (turnedReach: 40 and 64) plus a few pixels for the
+// rounding of the shears.
 constexpr double kMaxShake = 8;
 constexpr int kMarginX = 48, kMarginY = 72;
 
@@ -98,6 +103,7 @@ struct SdlRenderer::Impl {
 
   SDL_Renderer* r;
   std::string dir;
+  bool software = false;  // SDL's own pixel code, where turning a picture is dear
   bool ttfOwned = false;
   std::vector<Picture> pictures;  // by SpriteInfo::index
   SDL_Texture* white = nullptr;   // 1 x 1, for boxes in place of missing pictures
@@ -122,6 +128,16 @@ struct SdlRenderer::Impl {
   std::int64_t frameNo = 0;
 
   Impl(SDL_Renderer* rr, std::string d) : r(rr), dir(std::move(d)) {
+#ifdef __GLIBC__
+    // Decoded pictures are big and short-lived. By default glibc raises its
+    // mmap threshold after the first such block is freed and keeps later
+    // ones in per-thread heaps, so memory freed at a screen change would
+    // stay with the process; a fixed threshold hands it back at once.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+    SDL_RendererInfo info{};
+    software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!TTF_WasInit()) ttfOwned = TTF_Init() == 0;
     readFonts();
     std::string error;
@@ -207,7 +223,10 @@ struct SdlRenderer::Impl {
       reportMissing(pathOf(s), dec.error);
       return p;
     }
-    p.tex = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_STATIC, surf->w, surf->h);
+    // Opaque pictures go without their alpha channel: the same layout, and
+    // SDL fades those (alpha below 1) ten times faster than pictures whose
+    // every pixel carries an alpha of its own.
+    p.tex = SDL_CreateTexture(r, dec.opaque ? kOpaqueFormat : kFormat, SDL_TEXTUREACCESS_STATIC, surf->w, surf->h);
     if (p.tex && SDL_UpdateTexture(p.tex, nullptr, surf->pixels, surf->pitch) != 0) {
       SDL_DestroyTexture(p.tex);
       p.tex = nullptr;
@@ -252,9 +271,18 @@ struct SdlRenderer::Impl {
     std::vector<char> ready(todo.size(), 0);
     std::mutex m;
     std::condition_variable cv;
-    std::atomic<std::size_t> next{0};
+    std::size_t next = 0, installed = 0;
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     auto work = [&] {
-      for (std::size_t i; (i = next++) < todo.size();) {
+      for (;;) {
+        std::size_t i;
+        {
+          // At most two pictures a thread decoded ahead of the textures.
+          std::unique_lock<std::mutex> lock(m);
+          cv.wait(lock, [&] { return next >= todo.size() || next < installed + 2 * n; });
+          if (next >= todo.size()) return;
+          i = next++;
+        }
         Decoded dec = decode(pathOf(*todo[i]));
         std::lock_guard<std::mutex> lock(m);
         out[i] = std::move(dec);
@@ -262,7 +290,6 @@ struct SdlRenderer::Impl {
         cv.notify_all();
       }
     };
-    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < n && i < todo.size(); ++i)
       pool.emplace_back([&] {
@@ -279,6 +306,11 @@ struct SdlRenderer::Impl {
         dec = std::move(out[i]);
       }
       install(*todo[i], dec);  // frees the decoded copy
+      {
+        std::lock_guard<std::mutex> lock(m);
+        ++installed;
+      }
+      cv.notify_all();
     }
     for (std::thread& t : pool) t.join();
   }
@@ -390,6 +422,8 @@ std::vector<std::string> SdlRenderer::loadedPictures() const {
   return out;
 }
 
+void SdlRenderer::prepare(const World& world) { d_->enterScreen(world.screen(), world.sprites()); }
+
 void SdlRenderer::drawScene(const World& world) {
   Impl& d = *d_;
   d.enterScreen(world.screen(), world.sprites());
@@ -421,13 +455,10 @@ void SdlRenderer::drawScene(const World& world) {
   SDL_RenderClear(d.r);
   const Camera& cam = world.camera();
   d.camX = cam.x, d.camY = cam.y, d.camAngle = std::clamp(cam.angle, -kMaxShake, kMaxShake);
-  {
-    // The screen's corners turned back into the scene: how far past each
-    // edge they reach.
-    const double c = std::cos(d.camAngle * kPi / 180), sn = std::abs(std::sin(d.camAngle * kPi / 180));
-    d.uncoveredX = d.camAngle == 0 ? 0 : std::ceil(kScreenW / 2 * c + kScreenH / 2 * sn - kScreenW / 2) + 2;
-    d.uncoveredY = d.camAngle == 0 ? 0 : std::ceil(kScreenW / 2 * sn + kScreenH / 2 * c - kScreenH / 2) + 2;
-  }
+  // What the turn shows beyond the edges, with two pixels for the rounding.
+  const Vec2 reach = turnedReach(d.camAngle, kScreenW, kScreenH);
+  d.uncoveredX = d.camAngle == 0 ? 0 : std::ceil(reach.x) + 2;
+  d.uncoveredY = d.camAngle == 0 ? 0 : std::ceil(reach.y) + 2;
   world.draw(*this);
   SDL_SetRenderTarget(d.r, prev);
   if (++d.frameNo % 60 == 0) d.sweepTexts();
@@ -468,10 +499,21 @@ void SdlRenderer::composite(const Letterbox& box) {
     SDL_RenderCopy(d.r, d.scene, &src, &dst);
     return;
   }
-  // The scene turned about its centre by three shears, each a few dozen
-  // plain copies of bands: a small fraction of the cost of turning it pixel
-  // by pixel, and every pixel lands on exactly one place. The game's angles
-  // turn counterclockwise on screen.
+  const SDL_Rect clip{box.x, box.y, box.w, box.h};
+  if (!d.software) {
+    // A graphics card turns the whole scene, filtered, for nothing. The
+    // game's angles turn counterclockwise; SDL's clockwise.
+    const SDL_FRect dst{static_cast<float>(box.x - d.marginW * k), static_cast<float>(box.y - d.marginH * k),
+                        static_cast<float>(d.sceneW * k), static_cast<float>(d.sceneH * k)};
+    SDL_RenderSetClipRect(d.r, &clip);
+    SDL_RenderCopyExF(d.r, d.scene, nullptr, &dst, -d.camAngle, nullptr, SDL_FLIP_NONE);
+    SDL_RenderSetClipRect(d.r, nullptr);
+    return;
+  }
+  // In software the scene turns about its centre by three shears, each a
+  // few dozen plain copies of bands: a small fraction of the cost of turning
+  // it pixel by pixel (which SDL does at 18 ns a pixel), every pixel landing
+  // on exactly one place, unfiltered.
   SDL_Texture* a = d.target(d.shearA, d.sceneW, d.sceneH);
   SDL_Texture* b = d.target(d.shearB, d.sceneW, d.sceneH);
   if (!a || !b) return;
@@ -489,7 +531,6 @@ void SdlRenderer::composite(const Letterbox& box) {
   SDL_SetRenderTarget(d.r, b);
   shear(d.r, a, area, true, across, cx, 1, 0, 0);
   SDL_SetRenderTarget(d.r, prev);
-  const SDL_Rect clip{box.x, box.y, box.w, box.h};
   SDL_RenderSetClipRect(d.r, &clip);
   shear(d.r, b, area, false, along, cy, k, box.x - d.marginW * k, box.y - d.marginH * k);
   SDL_RenderSetClipRect(d.r, nullptr);
@@ -603,6 +644,7 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
 void SdlRenderer::rect(double x0, double y0, double x1, double y1, Color c, double alpha) {
   Impl& d = *d_;
   if (alpha <= 0) return;
+  const Uint8 a = byte(alpha);
   double l = std::min(x0, x1) - d.camX, t = std::min(y0, y1) - d.camY;
   double r = std::max(x0, x1) - d.camX, b = std::max(y0, y1) - d.camY;
   if (d.camAngle != 0 && ((l <= 0.5 && r >= kScreenW - 0.5) || (t <= 0.5 && b >= kScreenH - 0.5))) {
@@ -614,8 +656,9 @@ void SdlRenderer::rect(double x0, double y0, double x1, double y1, Color c, doub
   }
   const SDL_FRect box{static_cast<float>(l + d.offX), static_cast<float>(t + d.offY), static_cast<float>(r - l),
                       static_cast<float>(b - t)};
-  SDL_SetRenderDrawBlendMode(d.r, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(d.r, channel(c.r), channel(c.g), channel(c.b), byte(alpha));
+  // Filling with blending costs SDL 20 times more; at full alpha it changes nothing.
+  SDL_SetRenderDrawBlendMode(d.r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(d.r, channel(c.r), channel(c.g), channel(c.b), a);
   SDL_RenderFillRectF(d.r, &box);
 }
 

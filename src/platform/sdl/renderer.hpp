@@ -55,9 +55,11 @@ class SdlRenderer final : public Canvas {
   // this much larger than 960 x 640 and text is rasterised at this size, so
   // a big window shows sharp text. Changing it drops the text cache.
   void setResolution(double scale);
+  // Loads the pictures of the world's screen if it has just started (and
+  // frees the ones it does not need); drawScene does this first itself.
+  void prepare(const World& world);
   // Renders the world (depth order, camera position applied) into the scene
-  // texture, loading the pictures of a screen that has just started. Leaves
-  // the render target as it was.
+  // texture. Leaves the render target as it was.
   void drawScene(const World& world);
   // Copies the last scene onto the current render target into `box`,
   // turned by the last scene's camera angle (at most 8 degrees either way)
