@@ -30,10 +30,13 @@ namespace {
 
 constexpr int kTextKeepFrames = 120;  // cached text unused this long is dropped
 
-// Every picture, the scene and the frame share one pixel format, so plain
-// copies take SDL's fast path (a format change costs 10 times more a pixel).
+// Every picture, the scene and the frame share one pixel layout (ARGB), so
+// copies take SDL's fast paths: a change of layout costs ten times more a
+// pixel. Opaque pictures leave the alpha byte unused (RGB888, the same
+// layout): SDL copies those onto the scene nearly as fast and fades them
+// ten times faster than pictures whose every pixel carries an alpha.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
-constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;  // ARGB8888 with the alpha byte unused
+constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
 
 // A camera shake turns the finished scene by at most this many degrees. The
 // scene is drawn this far beyond the screen's edges (screen pixels), with
@@ -223,9 +226,6 @@ struct SdlRenderer::Impl {
       reportMissing(pathOf(s), dec.error);
       return p;
     }
-    // Opaque pictures go without their alpha channel: the same layout, and
-    // SDL fades those (alpha below 1) ten times faster than pictures whose
-    // every pixel carries an alpha of its own.
     p.tex = SDL_CreateTexture(r, dec.opaque ? kOpaqueFormat : kFormat, SDL_TEXTUREACCESS_STATIC, surf->w, surf->h);
     if (p.tex && SDL_UpdateTexture(p.tex, nullptr, surf->pixels, surf->pitch) != 0) {
       SDL_DestroyTexture(p.tex);
