@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
 
-.PHONY: play test deps build bench contact-sheet clean
+.PHONY: play test deps build bench bench-draw contact-sheet clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -26,6 +26,9 @@ test: deps
 
 bench: build
 	./$(BUILD)/bench/mavrok_bench
+
+bench-draw: build
+	./$(BUILD)/bench/mavrok_draw_bench
 
 contact-sheet: build
 	tools/art/contact-sheet $(BUILD)
