@@ -11,7 +11,7 @@ TEST_BUILD ?= build-test
 WEB_BUILD ?= build-web
 PORT ?= 8080
 
-.PHONY: play web test deps web-deps build bench contact-sheet clean
+.PHONY: play web test deps web-deps build bench bench-draw contact-sheet clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -42,6 +42,9 @@ test: deps web-deps
 
 bench: build
 	./$(BUILD)/bench/mavrok_bench
+
+bench-draw: build
+	./$(BUILD)/bench/mavrok_draw_bench
 
 contact-sheet: build
 	tools/art/contact-sheet $(BUILD)

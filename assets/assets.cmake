@@ -13,6 +13,7 @@ if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/audio.cmake)
 endif()
 add_custom_target(mavrok_assets ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_LIST_DIR}/fonts.json ${MAVROK_ASSET_OUT}/fonts.json
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_LIST_DIR}/pictures.json ${MAVROK_ASSET_OUT}/pictures.json
   COMMENT "Assets")
 if(MAVROK_ASSET_TARGETS)
   add_dependencies(mavrok_assets ${MAVROK_ASSET_TARGETS})

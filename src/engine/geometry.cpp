@@ -5,8 +5,9 @@
 
 namespace mv {
 
-double dcos(double deg) { return std::cos(deg * kPi / 180.0); }
-double dsin(double deg) { return std::sin(deg * kPi / 180.0); }
+double dcosAny(double deg) { return std::cos(deg * kPi / 180.0); }
+double dsinAny(double deg) { return std::sin(deg * kPi / 180.0); }
+const double kSin180 = dsinAny(180);
 
 double pointDirection(double px, double py, double qx, double qy) {
   double d = std::atan2(py - qy, qx - px) * 180.0 / kPi;

@@ -15,8 +15,14 @@ struct Box {
 };
 
 inline constexpr double kPi = 3.14159265358979323846;
-double dcos(double deg);
-double dsin(double deg);
+// Sine and cosine of degrees. Most things stand at angle 0 and most movers
+// head at 0 or 180, so those skip the library call; the values are the
+// library's own for those angles, bit for bit.
+double dcosAny(double deg);
+double dsinAny(double deg);
+extern const double kSin180;
+inline double dcos(double deg) { return deg == 0 ? 1.0 : deg == 180 ? -1.0 : dcosAny(deg); }
+inline double dsin(double deg) { return deg == 0 ? deg : deg == 180 ? kSin180 : dsinAny(deg); }
 
 // Direction from P to Q in degrees [0, 360): atan2(P.y - Q.y, Q.x - P.x).
 double pointDirection(double px, double py, double qx, double qy);

@@ -13,9 +13,7 @@ namespace {
 class SdlView final : public OffscreenView {
  public:
   SdlView(Session& s, std::unique_ptr<SdlOffscreen> off)
-      : s_(s), off_(std::move(off)), r_(off_->renderer(), sdlAssetsDir()) {
-    r_.preload(s_.world().sprites());
-  }
+      : s_(s), off_(std::move(off)), r_(off_->renderer(), sdlAssetsDir()) {}
   void draw() override { r_.drawScene(s_.world()); }
   bool save(const std::string& file, std::string& error) override {
     if (r_.savePng(s_.world(), file)) return true;

@@ -99,18 +99,27 @@ TEST(Letterbox, FitsAndMapsBack) {
   EXPECT_EQ(b.toScreenX(1270), 960);  // in the right bar
 }
 
-TEST(CoverScale, TurnedSceneStillCoversTheScreen) {
-  EXPECT_EQ(coverScale(0, 960, 640), 1);
-  EXPECT_EQ(coverScale(180, 960, 640), 1);
-  for (double a : {0.5, -3.0, 5.0}) {
+TEST(TurnedReach, CornersOfTheTurnedScreenLieWithinTheReach) {
+  EXPECT_EQ(turnedReach(0, 960, 640).x, 0);
+  EXPECT_EQ(turnedReach(180, 960, 640).y, 0);
+  for (double a : {0.5, -3.0, 5.0, 8.0}) {
     SCOPED_TRACE(a);
-    const double s = coverScale(a, 960, 640);
-    // The screen's corner, in the turned scene's own frame, lies inside it.
-    const double c = dcos(a), sn = dsin(std::abs(a));
-    EXPECT_LE(480 * c + 320 * sn, 480 * s + 1e-9);
-    EXPECT_LE(480 * sn + 320 * c, 320 * s + 1e-9);
-    EXPECT_LT(s, 1.2);
+    const Vec2 r = turnedReach(a, 960, 640);
+    // Every corner of the screen, turned back about the centre, lands inside
+    // the screen grown by the reach, and on its edge for the farthest one.
+    double farX = 0, farY = 0;
+    for (double cx : {-480.0, 480.0})
+      for (double cy : {-320.0, 320.0}) {
+        const double c = dcos(a), sn = dsin(a);
+        farX = std::max(farX, std::abs(cx * c + cy * sn));
+        farY = std::max(farY, std::abs(-cx * sn + cy * c));
+      }
+    EXPECT_NEAR(farX, 480 + r.x, 1e-9);
+    EXPECT_NEAR(farY, 320 + r.y, 1e-9);
   }
+  // The reach grows with the angle and is small for a shake.
+  EXPECT_LT(turnedReach(3, 960, 640).y, turnedReach(8, 960, 640).y);
+  EXPECT_LT(turnedReach(8, 960, 640).y, 70);
 }
 
 TEST(TouchLatch, DeliversOneEdgePerStep) {

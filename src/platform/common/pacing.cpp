@@ -58,11 +58,11 @@ double Letterbox::toScreenY(double py) const {
   return std::clamp((py - y) / scale, 0.0, s);
 }
 
-double coverScale(double angle, double w, double h) {
+Vec2 turnedReach(double angle, double w, double h) {
   const double a = std::abs(std::remainder(angle, 180.0));
-  if (a == 0 || w <= 0 || h <= 0) return 1;
+  if (a == 0 || w <= 0 || h <= 0) return {0, 0};
   const double c = std::abs(dcos(a)), s = std::abs(dsin(a));
-  return c + std::max(w / h, h / w) * s;
+  return {std::max(0.0, (w * c + h * s - w) / 2), std::max(0.0, (w * s + h * c - h) / 2)};
 }
 
 void TouchLatch::press(double x, double y, double rawX, double rawY) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <span>
 
+#include "engine/geometry.hpp"
 #include "engine/touch.hpp"
 
 namespace mv {
@@ -58,9 +59,10 @@ struct Letterbox {
 };
 Letterbox fitScreen(int outW, int outH, double screenW, double screenH);
 
-// How much a w x h picture turned by `angle` degrees must grow about its
-// centre to still cover its own unturned rectangle.
-double coverScale(double angle, double w, double h);
+// How far past a w x h rectangle's edges (along x, along y) its corners
+// reach when it turns by `angle` degrees about its centre: what a scene
+// turned under the screen must hold beyond the screen's edges.
+Vec2 turnedReach(double angle, double w, double h);
 
 // Collects the first touch point from events as they arrive and hands it
 // out one simulation step at a time. Each step sees at most one edge (a

@@ -63,6 +63,10 @@ SdlHost::SdlHost(const HostOptions& o) : s_(std::make_unique<State>()) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (!kPhone) SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // With the software renderer, SDL would otherwise open a throwaway OpenGL
+  // context to decide how to show the window's pixels, which keeps the
+  // whole OpenGL driver (tens of megabytes) loaded.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = SDL_GetError();
     return;
@@ -120,8 +124,7 @@ Platform SdlHost::platform(Ads& ads, GameService& games) {
 }
 
 void SdlHost::attach(Game& game) {
-  game_ = &game;
-  draw_->preload(game.world().sprites());
+  game_ = &game;  // the first scene drawn loads its screen's pictures
 }
 
 int SdlHost::watch(void* self, SDL_Event* e) {
@@ -191,7 +194,6 @@ void SdlHost::handle(const SDL_Event& e) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       draw_->deviceReset();
-      if (game_) draw_->preload(game_->world().sprites());
       break;
     case SDL_FINGERDOWN:
       if (!s.fingerDown && !background_) {

@@ -5,7 +5,7 @@
 //
 //   SdlHost host;                          // window, renderer, audio, storage
 //   Game game(host.platform(ads, games), seed, host.assetsDir() + "/sprites.json");
-//   host.attach(game);                     // pictures load now
+//   host.attach(game);                     // each screen's pictures load as it starts
 //   game.start();
 //   host.run();                            // desktop; a browser calls frame() per animation frame
 #include <cstdint>

@@ -7,20 +7,77 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <nlohmann/json.hpp>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
 #include "engine/config.hpp"
 #include "platform/common/pacing.hpp"
 #include "platform/sdl/assets.hpp"
+#include "platform/sdl/pictures.hpp"
 
 namespace mv {
 
 namespace {
 
 constexpr int kTextKeepFrames = 120;  // cached text unused this long is dropped
+
+// Every picture, the scene and the frame share one pixel layout (ARGB), so
+// copies take SDL's fast paths: a change of layout costs ten times more a
+// pixel. Opaque pictures leave the alpha byte unused (RGB888, the same
+// layout): SDL copies those onto the scene nearly as fast and fades them
+// ten times faster than pictures whose every pixel carries an alpha.
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
+
+// A camera shake turns the finished scene by at most this many degrees. The
+// scene is drawn this far beyond the screen's edges (screen pixels), with
+// the backgrounds stretched out to there, so the turn never uncovers a
+// corner and nothing needs enlarging. The margins are what a turn of
+// kMaxShake uncovers (turnedReach: 40 and 64) plus a few pixels for the
+// rounding of the shears.
+constexpr double kMaxShake = 8;
+constexpr int kMarginX = 48, kMarginY = 72;
+
+// A picture as decoded on a worker thread.
+struct Decoded {
+  SDL_Surface* surf = nullptr;
+  bool opaque = false;
+  std::string error;
+};
+
+Decoded decode(const std::string& path) {
+  Decoded d;
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) {
+    d.error = IMG_GetError();
+    return d;
+  }
+  d.surf = raw->format->format == kFormat ? raw : SDL_ConvertSurfaceFormat(raw, kFormat, 0);
+  if (d.surf != raw) SDL_FreeSurface(raw);
+  if (!d.surf) {
+    d.error = SDL_GetError();
+    return d;
+  }
+  d.opaque = true;
+  for (int y = 0; y < d.surf->h && d.opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(d.surf->pixels) + y * d.surf->pitch);
+    for (int x = 0; x < d.surf->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        d.opaque = false;
+        break;
+      }
+  }
+  return d;
+}
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
 Uint8 channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
@@ -32,6 +89,7 @@ struct SdlRenderer::Impl {
     std::string name;
     SDL_Texture* tex = nullptr;
     bool tried = false;
+    bool opaque = false;  // every pixel fully covers: drawn without blending at full alpha
     int frameW = 0, texH = 0;
   };
   struct FontFile {
@@ -48,21 +106,45 @@ struct SdlRenderer::Impl {
 
   SDL_Renderer* r;
   std::string dir;
+  bool software = false;  // SDL's own pixel code, where turning a picture is dear
   bool ttfOwned = false;
   std::vector<Picture> pictures;  // by SpriteInfo::index
   SDL_Texture* white = nullptr;   // 1 x 1, for boxes in place of missing pictures
   SDL_Texture* scene = nullptr;
   SDL_Texture* frame = nullptr;   // capture target
-  int sceneW = 0, sceneH = 0;
+  SDL_Texture* shearA = nullptr;  // the two in-between steps of a turned scene
+  SDL_Texture* shearB = nullptr;
+  int sceneW = 0, sceneH = 0;     // with the margins, in target pixels
+  int marginW = 0, marginH = 0;   // in target pixels
   double res = 1;
   double camX = 0, camY = 0, camAngle = 0;
+  double offX = 0, offY = 0;      // where the screen's (0, 0) lies in the scene, screen pixels
+  double uncoveredX = 0, uncoveredY = 0;  // how far beyond the edges the turn shows, screen pixels
+  PictureLists lists;
+  std::string screen;             // the screen last drawn
+  const PictureGroup* group = nullptr;
+  bool entered = false;
+  std::size_t decoded = 0;
+  std::set<std::string> unlisted;
   std::unordered_map<std::string, FontFile> fonts;
   std::unordered_map<std::string, TextTex> texts;
   std::int64_t frameNo = 0;
 
   Impl(SDL_Renderer* rr, std::string d) : r(rr), dir(std::move(d)) {
+#ifdef __GLIBC__
+    // Decoded pictures are big and short-lived. By default glibc raises its
+    // mmap threshold after the first such block is freed and keeps later
+    // ones in per-thread heaps, so memory freed at a screen change would
+    // stay with the process; a fixed threshold hands it back at once.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+    SDL_RendererInfo info{};
+    software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!TTF_WasInit()) ttfOwned = TTF_Init() == 0;
     readFonts();
+    std::string error;
+    if (!lists.load(dir + "/pictures.json", &error)) reportMissing(dir + "/pictures.json", error);
   }
 
   ~Impl() {
@@ -123,7 +205,7 @@ struct SdlRenderer::Impl {
       p = Picture{};
     }
     dropTexts();
-    for (SDL_Texture** t : {&white, &scene, &frame}) {
+    for (SDL_Texture** t : {&white, &scene, &frame, &shearA, &shearB}) {
       if (*t) SDL_DestroyTexture(*t);
       *t = nullptr;
     }
@@ -133,16 +215,22 @@ struct SdlRenderer::Impl {
 
   // Takes a decoded picture (or the reason it could not be read) as the
   // picture of `s`.
-  Picture& install(const SpriteInfo& s, SDL_Surface* surf, const std::string& error) {
+  Picture& install(const SpriteInfo& s, const Decoded& dec) {
     if (s.index >= static_cast<int>(pictures.size())) pictures.resize(s.index + 1);
     Picture& p = pictures[s.index];
     if (p.tex) SDL_DestroyTexture(p.tex);
-    p = Picture{s.name, nullptr, true, 0, 0};
+    p = Picture{s.name, nullptr, true, dec.opaque, 0, 0};
+    ++decoded;
+    SDL_Surface* surf = dec.surf;
     if (!surf) {
-      reportMissing(pathOf(s), error);
+      reportMissing(pathOf(s), dec.error);
       return p;
     }
-    p.tex = SDL_CreateTextureFromSurface(r, surf);
+    p.tex = SDL_CreateTexture(r, dec.opaque ? kOpaqueFormat : kFormat, SDL_TEXTUREACCESS_STATIC, surf->w, surf->h);
+    if (p.tex && SDL_UpdateTexture(p.tex, nullptr, surf->pixels, surf->pitch) != 0) {
+      SDL_DestroyTexture(p.tex);
+      p.tex = nullptr;
+    }
     if (p.tex) {
       SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
@@ -161,13 +249,108 @@ struct SdlRenderer::Impl {
 
   Picture& picture(const SpriteInfo& s) {
     if (loaded(s)) return pictures[s.index];
-    SDL_Surface* surf = IMG_Load(pathOf(s).c_str());
-    return install(s, surf, surf ? "" : IMG_GetError());
+    if (group && unlisted.insert(s.name).second)
+      std::fprintf(stderr, "mavrok: picture %s drawn on screen %s is not in its list (pictures.json)\n",
+                   s.name.c_str(), screen.c_str());
+    return install(s, decode(pathOf(s)));
+  }
+
+  void drop(Picture& p) {
+    if (p.tex) SDL_DestroyTexture(p.tex);
+    p = Picture{};
+  }
+
+  // Decodes on several threads (decoding is most of the loading time and
+  // needs no renderer) and makes the textures here, where the renderer
+  // lives, each as soon as it is ready, so at most a few decoded copies
+  // exist at a time.
+  void loadAll(const std::vector<const SpriteInfo*>& todo) {
+    if (todo.empty()) return;
+    IMG_Init(IMG_INIT_PNG);
+    std::vector<Decoded> out(todo.size());
+    std::vector<char> ready(todo.size(), 0);
+    std::mutex m;
+    std::condition_variable cv;
+    std::size_t next = 0, installed = 0;
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    auto work = [&] {
+      for (;;) {
+        std::size_t i;
+        {
+          // At most two pictures a thread decoded ahead of the textures.
+          std::unique_lock<std::mutex> lock(m);
+          cv.wait(lock, [&] { return next >= todo.size() || next < installed + 2 * n; });
+          if (next >= todo.size()) return;
+          i = next++;
+        }
+        Decoded dec = decode(pathOf(*todo[i]));
+        std::lock_guard<std::mutex> lock(m);
+        out[i] = std::move(dec);
+        ready[i] = 1;
+        cv.notify_all();
+      }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < n && i < todo.size(); ++i)
+      pool.emplace_back([&] {
+        work();
+        // A failed load leaves SDL's error text in this thread's storage,
+        // which SDL frees on its own only for threads it started.
+        SDL_TLSCleanup();
+      });
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+      Decoded dec;
+      {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return ready[i] != 0; });
+        dec = std::move(out[i]);
+      }
+      install(*todo[i], dec);  // frees the decoded copy
+      {
+        std::lock_guard<std::mutex> lock(m);
+        ++installed;
+      }
+      cv.notify_all();
+    }
+    for (std::thread& t : pool) t.join();
+  }
+
+  // A screen starts: its group's pictures are loaded and every other one is
+  // freed, first, so the two groups never take memory together. A screen
+  // in no group keeps nothing and loads what it draws.
+  void enterScreen(const std::string& name, const SpriteBank& bank) {
+    if (entered && name == screen) return;
+    screen = name;
+    if (lists.groups().empty()) {
+      // Without the lists, everything stays loaded from the first screen on.
+      if (!entered) {
+        std::vector<const SpriteInfo*> todo;
+        for (const SpriteInfo& s : bank.all())
+          if (!loaded(s)) todo.push_back(&s);
+        loadAll(todo);
+      }
+      entered = true;
+      return;
+    }
+    const PictureGroup* g = lists.groupOf(name);
+    if (entered && g && g == group) return;
+    entered = true;
+    group = g;
+    std::vector<char> want(bank.all().size(), 0);
+    if (g)
+      for (const std::string& pic : g->pictures)
+        if (const SpriteInfo* s = bank.find(pic)) want[s->index] = 1;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+      if (pictures[i].tried && (i >= want.size() || !want[i])) drop(pictures[i]);
+    std::vector<const SpriteInfo*> todo;
+    for (const SpriteInfo& s : bank.all())
+      if (want[s.index] && !loaded(s)) todo.push_back(&s);
+    loadAll(todo);
   }
 
   SDL_Texture* whiteTex() {
     if (!white) {
-      white = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+      white = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
       if (white) {
         const Uint32 px = 0xFFFFFFFFu;
         SDL_UpdateTexture(white, nullptr, &px, 4);
@@ -184,10 +367,15 @@ struct SdlRenderer::Impl {
       if (tw == w && th == h) return t;
       SDL_DestroyTexture(t);
     }
-    t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    t = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      SDL_Texture* prev = SDL_GetRenderTarget(r);
+      SDL_SetRenderTarget(r, t);
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+      SDL_SetRenderTarget(r, prev);
     }
     return t;
   }
@@ -214,31 +402,7 @@ void SdlRenderer::preload(const SpriteBank& bank) {
   std::vector<const SpriteInfo*> todo;
   for (const SpriteInfo& s : bank.all())
     if (!d.loaded(s)) todo.push_back(&s);
-  // Decoding PNGs is most of the start-up time and needs no renderer, so it
-  // runs on several threads; textures are then made here, where the
-  // renderer lives.
-  IMG_Init(IMG_INIT_PNG);
-  std::vector<SDL_Surface*> surfs(todo.size(), nullptr);
-  std::vector<std::string> errors(todo.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next++) < todo.size();) {
-      surfs[i] = IMG_Load(d.pathOf(*todo[i]).c_str());
-      if (!surfs[i]) errors[i] = IMG_GetError();
-    }
-  };
-  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::thread> pool;
-  for (unsigned i = 1; i < n && i < todo.size(); ++i)
-    pool.emplace_back([&] {
-      work();
-      // A failed load leaves SDL's error text in this thread's storage, which
-      // SDL frees on its own only for threads it started.
-      SDL_TLSCleanup();
-    });
-  work();
-  for (std::thread& t : pool) t.join();
-  for (std::size_t i = 0; i < todo.size(); ++i) d.install(*todo[i], surfs[i], errors[i]);
+  d.loadAll(todo);
 }
 
 void SdlRenderer::setResolution(double scale) {
@@ -249,45 +413,127 @@ void SdlRenderer::setResolution(double scale) {
   d_->dropTexts();
 }
 
+std::size_t SdlRenderer::picturesDecoded() const { return d_->decoded; }
+
+std::vector<std::string> SdlRenderer::loadedPictures() const {
+  std::vector<std::string> out;
+  for (const Impl::Picture& p : d_->pictures)
+    if (p.tried) out.push_back(p.name);
+  return out;
+}
+
+void SdlRenderer::prepare(const World& world) { d_->enterScreen(world.screen(), world.sprites()); }
+
 void SdlRenderer::drawScene(const World& world) {
   Impl& d = *d_;
+  d.enterScreen(world.screen(), world.sprites());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(d.r, &info);
-  int w = static_cast<int>(std::lround(kScreenW * d.res)), h = static_cast<int>(std::lround(kScreenH * d.res));
+  auto sizes = [&](int& w, int& h) {
+    d.marginW = static_cast<int>(std::lround(kMarginX * d.res));
+    d.marginH = static_cast<int>(std::lround(kMarginY * d.res));
+    w = static_cast<int>(std::lround(kScreenW * d.res)) + 2 * d.marginW;
+    h = static_cast<int>(std::lround(kScreenH * d.res)) + 2 * d.marginH;
+  };
+  int w = 0, h = 0;
+  sizes(w, h);
   // A zero maximum means no limit (the software renderer says so).
   const int maxW = info.max_texture_width > 0 ? info.max_texture_width : w;
   const int maxH = info.max_texture_height > 0 ? info.max_texture_height : h;
   if (w > maxW || h > maxH) {
-    setResolution(std::min(maxW / kScreenW, maxH / kScreenH));
-    w = static_cast<int>(kScreenW * d.res), h = static_cast<int>(kScreenH * d.res);
+    setResolution(std::min(maxW / (kScreenW + 2 * kMarginX), maxH / (kScreenH + 2 * kMarginY)));
+    sizes(w, h);
   }
   SDL_Texture* scene = d.target(d.scene, w, h);
   if (!scene) return;
   d.sceneW = w, d.sceneH = h;
+  d.offX = d.marginW / d.res, d.offY = d.marginH / d.res;
   SDL_Texture* prev = SDL_GetRenderTarget(d.r);
   SDL_SetRenderTarget(d.r, scene);
-  SDL_RenderSetScale(d.r, static_cast<float>(w / kScreenW), static_cast<float>(h / kScreenH));
+  SDL_RenderSetScale(d.r, static_cast<float>(d.res), static_cast<float>(d.res));
   SDL_SetRenderDrawColor(d.r, 0, 0, 0, 255);
   SDL_RenderClear(d.r);
   const Camera& cam = world.camera();
-  d.camX = cam.x, d.camY = cam.y, d.camAngle = cam.angle;
+  d.camX = cam.x, d.camY = cam.y, d.camAngle = std::clamp(cam.angle, -kMaxShake, kMaxShake);
+  // What the turn shows beyond the edges, with two pixels for the rounding.
+  const Vec2 reach = turnedReach(d.camAngle, kScreenW, kScreenH);
+  d.uncoveredX = d.camAngle == 0 ? 0 : std::ceil(reach.x) + 2;
+  d.uncoveredY = d.camAngle == 0 ? 0 : std::ceil(reach.y) + 2;
   world.draw(*this);
   SDL_SetRenderTarget(d.r, prev);
   if (++d.frameNo % 60 == 0) d.sweepTexts();
 }
 
+namespace {
+
+// Copies bands of `src` within `area` (rows, or columns when `columns`),
+// each shifted along the band by round(k * (band centre - c)), bands of
+// equal shift in one copy: one shear of a turn made of three.
+void shear(SDL_Renderer* r, SDL_Texture* src, const SDL_Rect& area, bool columns, double k, double c,
+           double scale, double dx, double dy) {
+  const int first = columns ? area.x : area.y, end = first + (columns ? area.w : area.h);
+  auto shift = [&](int i) { return static_cast<int>(std::lround(k * (i + 0.5 - c))); };
+  for (int i = first; i < end;) {
+    const int s = shift(i);
+    int j = i + 1;
+    while (j < end && shift(j) == s) ++j;
+    const SDL_Rect from = columns ? SDL_Rect{i, area.y, j - i, area.h} : SDL_Rect{area.x, i, area.w, j - i};
+    const double x = columns ? i : area.x + s, y = columns ? area.y + s : i;
+    const SDL_FRect to{static_cast<float>(dx + x * scale), static_cast<float>(dy + y * scale),
+                       static_cast<float>(from.w * scale), static_cast<float>(from.h * scale)};
+    SDL_RenderCopyF(r, src, &from, &to);
+    i = j;
+  }
+}
+
+}  // namespace
+
 void SdlRenderer::composite(const Letterbox& box) {
   Impl& d = *d_;
   if (!d.scene || box.w <= 0 || box.h <= 0) return;
-  const double grow = d.camAngle == 0 ? 1.0 : coverScale(d.camAngle, box.w, box.h) * 1.004;
-  const double w = box.w * grow, h = box.h * grow;
-  const SDL_FRect dst{static_cast<float>(box.x + (box.w - w) / 2), static_cast<float>(box.y + (box.h - h) / 2),
-                      static_cast<float>(w), static_cast<float>(h)};
+  const int innerW = d.sceneW - 2 * d.marginW, innerH = d.sceneH - 2 * d.marginH;
+  const double k = static_cast<double>(box.w) / innerW;
+  if (d.camAngle == 0) {
+    const SDL_Rect src{d.marginW, d.marginH, innerW, innerH};
+    const SDL_Rect dst{box.x, box.y, box.w, box.h};
+    SDL_RenderCopy(d.r, d.scene, &src, &dst);
+    return;
+  }
   const SDL_Rect clip{box.x, box.y, box.w, box.h};
-  if (grow != 1.0) SDL_RenderSetClipRect(d.r, &clip);
-  // The game's angles turn counterclockwise; SDL's turn clockwise.
-  SDL_RenderCopyExF(d.r, d.scene, nullptr, &dst, -d.camAngle, nullptr, SDL_FLIP_NONE);
-  if (grow != 1.0) SDL_RenderSetClipRect(d.r, nullptr);
+  if (!d.software) {
+    // A graphics card turns the whole scene, filtered, for nothing. The
+    // game's angles turn counterclockwise; SDL's clockwise.
+    const SDL_FRect dst{static_cast<float>(box.x - d.marginW * k), static_cast<float>(box.y - d.marginH * k),
+                        static_cast<float>(d.sceneW * k), static_cast<float>(d.sceneH * k)};
+    SDL_RenderSetClipRect(d.r, &clip);
+    SDL_RenderCopyExF(d.r, d.scene, nullptr, &dst, -d.camAngle, nullptr, SDL_FLIP_NONE);
+    SDL_RenderSetClipRect(d.r, nullptr);
+    return;
+  }
+  // In software the scene turns about its centre by three shears, each a
+  // few dozen plain copies of bands: a small fraction of the cost of turning
+  // it pixel by pixel (which SDL does at 18 ns a pixel), every pixel landing
+  // on exactly one place, unfiltered.
+  SDL_Texture* a = d.target(d.shearA, d.sceneW, d.sceneH);
+  SDL_Texture* b = d.target(d.shearB, d.sceneW, d.sceneH);
+  if (!a || !b) return;
+  const double phi = d.camAngle * kPi / 180.0;
+  const double along = std::tan(phi / 2), across = -std::sin(phi);
+  const double cx = d.sceneW / 2.0, cy = d.sceneH / 2.0;
+  // Only what can end up on the screen is moved: the screen grown by what
+  // this angle uncovers, and a little for the rounding of the shifts.
+  const int gx = std::min(d.marginW, static_cast<int>(std::ceil(d.uncoveredX * d.res)) + 4);
+  const int gy = std::min(d.marginH, static_cast<int>(std::ceil(d.uncoveredY * d.res)) + 4);
+  const SDL_Rect area{d.marginW - gx, d.marginH - gy, innerW + 2 * gx, innerH + 2 * gy};
+  SDL_Texture* prev = SDL_GetRenderTarget(d.r);
+  SDL_SetRenderTarget(d.r, a);
+  shear(d.r, d.scene, area, false, along, cy, 1, 0, 0);
+  SDL_SetRenderTarget(d.r, b);
+  shear(d.r, a, area, true, across, cx, 1, 0, 0);
+  SDL_SetRenderTarget(d.r, prev);
+  SDL_RenderSetClipRect(d.r, &clip);
+  shear(d.r, b, area, false, along, cy, k, box.x - d.marginW * k, box.y - d.marginH * k);
+  SDL_RenderSetClipRect(d.r, nullptr);
 }
 
 bool SdlRenderer::capture(const World& world, std::vector<std::uint8_t>& rgba) {
@@ -321,6 +567,7 @@ bool SdlRenderer::savePng(const World& world, const std::string& path) {
 void SdlRenderer::deviceReset() {
   d_->dropTextures();
   d_->closeFonts();
+  d_->entered = false;  // the next scene loads its screen's pictures again
 }
 
 void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale,
@@ -334,32 +581,85 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
   const double ox = xscale < 0 ? s.w - s.originX : s.originX;
   const double oy = yscale < 0 ? s.h - s.originY : s.originY;
   const SDL_FPoint centre{static_cast<float>(ox * ax), static_cast<float>(oy * ay)};
-  const SDL_FRect dst{static_cast<float>(x - d.camX - centre.x), static_cast<float>(y - d.camY - centre.y),
+  const double left = x - d.camX - centre.x, top = y - d.camY - centre.y;
+  const SDL_FRect dst{static_cast<float>(left + d.offX), static_cast<float>(top + d.offY),
                       static_cast<float>(s.w * ax), static_cast<float>(s.h * ay)};
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   SDL_Texture* tex = p.tex;
   SDL_Rect src{0, 0, 1, 1};
+  const Uint8 a = byte(alpha);
   if (tex) {
     const int f = std::clamp(frame, 0, std::max(0, s.frames - 1));
     src = SDL_Rect{f * p.frameW, 0, p.frameW, p.texH};
     SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
+    // An opaque picture at full alpha covers what is under it, so it is
+    // copied without blending (unturned: a turn leaves empty corners).
+    SDL_SetTextureBlendMode(tex, p.opaque && a == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   } else {
     tex = d.whiteTex();
     if (!tex) return;
     SDL_SetTextureColorMod(tex, 255, 0, 255);
   }
-  SDL_SetTextureAlphaMod(tex, byte(alpha));
-  SDL_RenderCopyExF(d.r, tex, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureAlphaMod(tex, a);
+  if (angle == 0 && flip == 0) {
+    SDL_RenderCopyF(d.r, tex, &src, &dst);
+  } else {
+    SDL_RenderCopyExF(d.r, tex, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  }
+  // Under a shake the turned scene shows what lies beyond the screen's
+  // edges: a background (unturned, unmirrored, as wide or as tall as the
+  // screen) goes on past each edge it reaches as its own mirror image.
+  if (d.camAngle == 0 || angle != 0 || flip != 0 || !p.tex) return;
+  const double right = left + dst.w, bottom = top + dst.h;
+  const bool wide = left <= 0.5 && right >= kScreenW - 0.5, tall = top <= 0.5 && bottom >= kScreenH - 0.5;
+  if (!wide && !tall) return;
+  const bool ext[2][2] = {{left <= 0.5, right >= kScreenW - 0.5}, {top <= 0.5, bottom >= kScreenH - 0.5}};
+  // Source pixels of each strip, at most the whole frame.
+  const int sw = std::clamp(static_cast<int>(std::ceil(d.uncoveredX / ax)), 1, src.w);
+  const int sh = std::clamp(static_cast<int>(std::ceil(d.uncoveredY / ay)), 1, src.h);
+  const float dw = static_cast<float>(sw * ax), dh = static_cast<float>(sh * ay);
+  for (int col = -1; col <= 1; ++col) {
+    for (int row = -1; row <= 1; ++row) {
+      if ((col == 0 && row == 0) || (col != 0 && !ext[0][col > 0]) || (row != 0 && !ext[1][row > 0])) continue;
+      SDL_Rect from = src;
+      SDL_FRect to = dst;
+      if (col != 0) {
+        from.w = sw;
+        if (col > 0) from.x = src.x + src.w - sw;
+        to.w = dw;
+        to.x = col < 0 ? dst.x - dw : dst.x + dst.w;
+      }
+      if (row != 0) {
+        from.h = sh;
+        if (row > 0) from.y = src.y + src.h - sh;
+        to.h = dh;
+        to.y = row < 0 ? dst.y - dh : dst.y + dst.h;
+      }
+      const int mirror = (col != 0 ? SDL_FLIP_HORIZONTAL : 0) | (row != 0 ? SDL_FLIP_VERTICAL : 0);
+      SDL_RenderCopyExF(d.r, tex, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(mirror));
+    }
+  }
 }
 
 void SdlRenderer::rect(double x0, double y0, double x1, double y1, Color c, double alpha) {
   Impl& d = *d_;
   if (alpha <= 0) return;
-  const SDL_FRect r{static_cast<float>(std::min(x0, x1) - d.camX), static_cast<float>(std::min(y0, y1) - d.camY),
-                    static_cast<float>(std::abs(x1 - x0)), static_cast<float>(std::abs(y1 - y0))};
-  SDL_SetRenderDrawBlendMode(d.r, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(d.r, channel(c.r), channel(c.g), channel(c.b), byte(alpha));
-  SDL_RenderFillRectF(d.r, &r);
+  const Uint8 a = byte(alpha);
+  double l = std::min(x0, x1) - d.camX, t = std::min(y0, y1) - d.camY;
+  double r = std::max(x0, x1) - d.camX, b = std::max(y0, y1) - d.camY;
+  if (d.camAngle != 0 && ((l <= 0.5 && r >= kScreenW - 0.5) || (t <= 0.5 && b >= kScreenH - 0.5))) {
+    // A rectangle as wide or as tall as the screen is a background too.
+    if (l <= 0.5) l -= d.uncoveredX;
+    if (r >= kScreenW - 0.5) r += d.uncoveredX;
+    if (t <= 0.5) t -= d.uncoveredY;
+    if (b >= kScreenH - 0.5) b += d.uncoveredY;
+  }
+  const SDL_FRect box{static_cast<float>(l + d.offX), static_cast<float>(t + d.offY), static_cast<float>(r - l),
+                      static_cast<float>(b - t)};
+  // Filling with blending costs SDL 20 times more; at full alpha it changes nothing.
+  SDL_SetRenderDrawBlendMode(d.r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(d.r, channel(c.r), channel(c.g), channel(c.b), a);
+  SDL_RenderFillRectF(d.r, &box);
 }
 
 void SdlRenderer::text(std::string_view fontName, std::string_view s, double x, double y, Color c, double alpha,
@@ -384,8 +684,10 @@ void SdlRenderer::text(std::string_view fontName, std::string_view s, double x, 
     SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, str.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!surf) return;
     Impl::TextTex t;
-    t.tex = SDL_CreateTextureFromSurface(d.r, surf);
+    SDL_Surface* conv = surf->format->format == kFormat ? surf : SDL_ConvertSurfaceFormat(surf, kFormat, 0);
+    t.tex = conv ? SDL_CreateTextureFromSurface(d.r, conv) : nullptr;
     t.w = surf->w, t.h = surf->h;
+    if (conv != surf && conv) SDL_FreeSurface(conv);
     SDL_FreeSurface(surf);
     if (!t.tex) return;
     SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
@@ -395,10 +697,10 @@ void SdlRenderer::text(std::string_view fontName, std::string_view s, double x, 
   Impl::TextTex& t = it->second;
   t.used = d.frameNo;
   const double w = t.w / d.res, h = t.h / d.res;
-  double left = x - d.camX;
+  double left = x - d.camX + d.offX;
   if (align == Align::Center) left -= w / 2;
   else if (align == Align::Right) left -= w;
-  double top = y - d.camY - h / 2;
+  double top = y - d.camY + d.offY - h / 2;
   // On whole target pixels, so glyphs stay as sharp as they were rendered.
   left = std::round(left * d.res) / d.res;
   top = std::round(top * d.res) / d.res;

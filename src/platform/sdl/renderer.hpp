@@ -3,16 +3,25 @@
 // by headless tools (the dummy video driver with the software renderer) to
 // save what a frame looks like.
 //
-//   SdlRenderer r(sdlRenderer, assetsDir);   // assetsDir holds sprites/, fonts.json
-//   r.preload(world.sprites());               // optional: load every picture now
-//   r.drawScene(world);                       // the scene into its own 960 x 640 texture
+//   SdlRenderer r(sdlRenderer, assetsDir);   // assetsDir holds sprites/, fonts.json, pictures.json
+//   r.drawScene(world);                       // the scene into its own texture
 //   r.composite(box);                         // onto the current target, turned by the camera angle
 //   r.capture(world, pixels);                 // or: scene + composite into a 960 x 640 image
 //
 // Pictures are read from <assetsDir>/sprites/<name>.png, frames side by side
-// left to right. A missing picture draws as a magenta box of its manifest
+// left to right, when a screen starts: drawScene sees the world on a new
+// screen, frees the pictures that no screen of its group draws and loads
+// the group's (pictures.json, see pictures.hpp), before drawing. A picture
+// missing from its screen's list is loaded when first drawn and named on
+// standard error. A missing picture draws as a magenta box of its manifest
 // size; a missing font draws no text. Each missing file is named once on
 // standard error.
+//
+// A camera shake turns the finished scene, never enlarged: the scene is
+// drawn a margin beyond the screen's edges, where backgrounds (pictures
+// and rectangles as wide or as tall as the screen) go on as their mirror
+// images, so the turned corners are never empty.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,18 +46,24 @@ class SdlRenderer final : public Canvas {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Loads every picture of the bank now rather than at its first draw.
+  // Loads every picture of the bank now (tools that draw anything anywhere).
   void preload(const SpriteBank& bank);
+  // Pictures decoded since creation, and the names of those held now.
+  std::size_t picturesDecoded() const;
+  std::vector<std::string> loadedPictures() const;
   // Window pixels per screen pixel (1 by default). The scene texture is made
   // this much larger than 960 x 640 and text is rasterised at this size, so
   // a big window shows sharp text. Changing it drops the text cache.
   void setResolution(double scale);
+  // Loads the pictures of the world's screen if it has just started (and
+  // frees the ones it does not need); drawScene does this first itself.
+  void prepare(const World& world);
   // Renders the world (depth order, camera position applied) into the scene
   // texture. Leaves the render target as it was.
   void drawScene(const World& world);
   // Copies the last scene onto the current render target into `box`,
-  // turned by the last scene's camera angle about the box centre and grown
-  // just enough to hide its corners; drawing is clipped to the box.
+  // turned by the last scene's camera angle (at most 8 degrees either way)
+  // about the box centre; drawing is clipped to the box.
   void composite(const Letterbox& box);
   // drawScene + composite into a 960 x 640 image, read back as RGBA bytes
   // (row by row from the top, 4 bytes a pixel). False when the renderer

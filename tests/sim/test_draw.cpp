@@ -1,0 +1,202 @@
+// Drawing with the real SDL renderer offscreen (software renderer, dummy
+// video driver): each screen group's pictures load when one of its screens
+// starts and nothing is decoded while a run plays; the picture lists cover
+// what the game draws; a shake turns the scene about its centre with no
+// empty corners.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine/geometry.hpp"
+#include "engine/sprites.hpp"
+#include "platform/sdl/pictures.hpp"
+#include "platform/sdl/renderer.hpp"
+#include "sim/autoplay.hpp"
+#include "sim/session.hpp"
+
+namespace mv {
+namespace {
+
+const std::string kAssets = MAVROK_BUILT_ASSETS;  // what the renderer reads
+const std::string kLists = std::string(MAVROK_SOURCE_ASSETS) + "/pictures.json";
+
+TEST(PictureLists, ReadsGroupsAndRefusesMalformedLists) {
+  PictureLists l;
+  ASSERT_TRUE(l.loadText(R"({"groups": [{"name": "run", "screens": ["Loading", "Level_1"], "pictures": ["street"]},
+                                        {"name": "menu", "screens": ["Main_Room"], "pictures": []}]})"));
+  ASSERT_NE(l.groupOf("Level_1"), nullptr);
+  EXPECT_EQ(l.groupOf("Level_1"), l.groupOf("Loading"));
+  EXPECT_EQ(l.groupOf("Level_1")->pictures, std::vector<std::string>{"street"});
+  EXPECT_EQ(l.groupOf("Main_Room")->name, "menu");
+  EXPECT_EQ(l.groupOf("Credits"), nullptr);
+
+  const char* bad[] = {
+      "not json",
+      R"({"screens": []})",
+      R"({"groups": [{"screens": ["A"], "pictures": []}]})",
+      R"({"groups": [{"name": "a", "screens": ["A"], "pictures": [3]}]})",
+      R"({"groups": [{"name": "a", "screens": ["A"], "pictures": []}, {"name": "b", "screens": ["A"], "pictures": []}]})",
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(l.loadText(text, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(l.groups().empty());
+  }
+}
+
+// The game's own lists: every screen in a group, every name a picture, and
+// every picture that play draws on a screen listed for that screen.
+TEST(PictureLists, ShippedListsCoverWhatPlayDraws) {
+  PictureLists lists;
+  std::string error;
+  ASSERT_TRUE(lists.load(kLists, &error)) << error;
+
+  class Listing final : public NullCanvas {
+   public:
+    std::map<std::string, std::set<std::string>> drawn;
+    std::string screen;
+    void sprite(const SpriteInfo& s, int, double, double, double, double, double, Color, double) override {
+      drawn[screen].insert(s.name);
+    }
+  } canvas;
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    sim::Options o;
+    o.seed = seed;
+    o.day = 15;
+    sim::Session s(o);
+    if (seed == 1) {
+      for (const auto& [name, info] : s.world().screens().all())
+        if (name != "Demo") {
+          EXPECT_NE(lists.groupOf(name), nullptr) << "screen " << name << " is in no group";
+        }
+      for (const PictureGroup& g : lists.groups())
+        for (const std::string& p : g.pictures)
+          EXPECT_NE(s.world().sprites().find(p), nullptr) << p << " (group " << g.name << ") is not a picture";
+    }
+    s.afterFrame = [&] {
+      canvas.screen = s.world().screen();
+      s.world().draw(canvas);
+    };
+    sim::Watchdog dog;
+    sim::autoplay(s, 300, dog);
+  }
+  for (const auto& [screen, names] : canvas.drawn) {
+    const PictureGroup* g = lists.groupOf(screen);
+    ASSERT_NE(g, nullptr) << screen;
+    const std::set<std::string> listed(g->pictures.begin(), g->pictures.end());
+    for (const std::string& n : names) EXPECT_TRUE(listed.count(n)) << n << " is drawn on " << screen;
+  }
+}
+
+class Drawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    off_ = SdlOffscreen::create(&error);
+    if (!off_) GTEST_SKIP() << "no SDL video: " << error;
+    sim::Options o;
+    o.seed = 2;
+    o.day = 15;
+    s_ = std::make_unique<sim::Session>(o);
+    if (!lists_.load(kAssets + "/pictures.json")) GTEST_SKIP() << "no built assets";
+    r_ = std::make_unique<SdlRenderer>(off_->renderer(), kAssets);
+  }
+  void TearDown() override {
+    r_.reset();
+    s_.reset();
+    off_.reset();
+  }
+  std::set<std::string> loaded() const {
+    const auto v = r_->loadedPictures();
+    return {v.begin(), v.end()};
+  }
+  std::set<std::string> listed(const std::string& screen) const {
+    std::set<std::string> out;
+    for (const std::string& p : lists_.groupOf(screen)->pictures)
+      if (s_->world().sprites().find(p)) out.insert(p);
+    return out;
+  }
+  World& world() { return s_->world(); }
+  std::vector<std::uint8_t> frame() {
+    std::vector<std::uint8_t> px;
+    EXPECT_TRUE(r_->capture(world(), px));
+    return px;
+  }
+  static std::uint32_t at(const std::vector<std::uint8_t>& px, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * 960 + x) * 4;
+    return px[i] | px[i + 1] << 8 | px[i + 2] << 16;
+  }
+
+  std::unique_ptr<SdlOffscreen> off_;
+  std::unique_ptr<sim::Session> s_;
+  std::unique_ptr<SdlRenderer> r_;
+  PictureLists lists_;
+};
+
+TEST_F(Drawing, EachScreenGroupLoadsAsItStartsAndNothingLoadsDuringARun) {
+  r_->drawScene(world());
+  EXPECT_EQ(loaded(), listed("Logo"));
+
+  world().start("Main_Room");
+  r_->drawScene(world());
+  EXPECT_EQ(loaded(), listed("Main_Room"));  // the logo is freed
+
+  world().start("Loading");  // the run's pictures load before the run
+  r_->drawScene(world());
+  EXPECT_EQ(loaded(), listed("Level_1"));
+  world().start("Level_1");
+  r_->drawScene(world());
+  const std::size_t decoded = r_->picturesDecoded();
+  for (int i = 0; i < 900; ++i) {
+    // Fire at the street now and then, so shots, hits and effects are drawn.
+    if (i % 20 == 0) s_->touch(600, 300 + i % 200);
+    if (i % 20 == 10) s_->release();
+    s_->step();
+    r_->drawScene(world());
+  }
+  EXPECT_EQ(r_->picturesDecoded(), decoded);
+  EXPECT_EQ(loaded(), listed("Level_1"));
+}
+
+TEST_F(Drawing, ShakeTurnsTheSceneAboutItsCentreWithFilledCorners) {
+  world().start("Level_1");
+  s_->step();
+  const auto still = frame();
+  world().camera().angle = 5;
+  const auto turned = frame();
+  // The centre stays; the corners show the street carried on, not black.
+  EXPECT_EQ(at(turned, 480, 320), at(still, 480, 320));
+  for (auto [x, y] : {std::pair{0, 0}, {959, 0}, {0, 639}, {959, 639}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    EXPECT_NE(at(turned, x, y), 0u);
+  }
+  // Counterclockwise on screen: the still picture's point q shows at
+  // C + R(q - C), the turn of the game's outlines. Sampled over the screen,
+  // that matches closely, and far better than the turn the other way.
+  auto mismatch = [&](double sign) {
+    const double c = dcos(5), sn = sign * dsin(5);
+    long sum = 0, n = 0;
+    for (int qy = 100; qy < 540; qy += 7)
+      for (int qx = 150; qx < 810; qx += 7) {
+        const double dx = qx - 480, dy = qy - 320;
+        const int px = static_cast<int>(std::lround(480 + dx * c + dy * sn));
+        const int py = static_cast<int>(std::lround(320 - dx * sn + dy * c));
+        const std::uint32_t a = at(still, qx, qy), b = at(turned, px, py);
+        for (int k = 0; k < 24; k += 8)
+          sum += std::abs(static_cast<int>((a >> k) & 255) - static_cast<int>((b >> k) & 255));
+        ++n;
+      }
+    return static_cast<double>(sum) / n;
+  };
+  EXPECT_LT(mismatch(1), 6);
+  EXPECT_GT(mismatch(-1), 2 * mismatch(1));
+  world().camera().angle = 0;
+  EXPECT_EQ(frame(), still);  // and back, exactly
+}
+
+}  // namespace
+}  // namespace mv
