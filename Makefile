@@ -1,12 +1,16 @@
 # The two commands a newcomer needs:
 #   make play   installs what is missing, builds and starts the game in a window
 #   make test   installs what is missing, builds everything with AddressSanitizer
-#               and UndefinedBehaviorSanitizer, and runs every test
+#               and UndefinedBehaviorSanitizer, and runs every test (each fuzz
+#               target 30 s among them)
+# and for fuzzing: make fuzz [FUZZ_SECONDS=600]
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: play test deps build bench contact-sheet clean
+.PHONY: play test deps build bench contact-sheet clean fuzz fuzz-build
 
 deps:
 	@sh scripts/install-deps.sh
@@ -18,11 +22,23 @@ build: deps
 play: build
 	./$(BUILD)/mavrok
 
-test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVROK_SANITIZE=ON
+# The fuzz targets build with clang in a folder of their own (only the
+# libraries they need, no tests, no assets); the test run gives each 30 s.
+test: deps fuzz-build
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVROK_SANITIZE=ON \
+	  -DMAVROK_FUZZ_BUILD=$(abspath $(FUZZ_BUILD))
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 	cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
+
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVROK_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+
+# Each fuzz target for FUZZ_SECONDS (side by side, one process each), then
+# what each found; status 1 when anything was.
+fuzz: fuzz-build
+	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	./$(BUILD)/bench/mavrok_bench
@@ -31,4 +47,4 @@ contact-sheet: build
 	tools/art/contact-sheet $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
