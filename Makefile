@@ -9,8 +9,9 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
+FUZZ_COV_BUILD ?= build-fuzz-cov
 
-.PHONY: play test deps build bench contact-sheet clean fuzz fuzz-build
+.PHONY: play test deps build bench contact-sheet clean fuzz fuzz-build fuzz-coverage
 
 deps:
 	@sh scripts/install-deps.sh
@@ -40,6 +41,14 @@ fuzz-build: deps
 fuzz: fuzz-build
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Line coverage of the two readers over what the fuzzers have kept so far
+# (the seeds plus $(FUZZ_BUILD)/fuzz/work).
+fuzz-coverage: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_COV_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVROK_FUZZ=ON \
+	  -DMAVROK_FUZZ_COVERAGE=ON
+	cmake --build $(FUZZ_COV_BUILD) -j$(JOBS) --target fuzz_targets
+	sh fuzz/coverage.sh $(FUZZ_COV_BUILD) $(FUZZ_BUILD)
+
 bench: build
 	./$(BUILD)/bench/mavrok_bench
 
@@ -47,4 +56,4 @@ contact-sheet: build
 	tools/art/contact-sheet $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(FUZZ_COV_BUILD)
