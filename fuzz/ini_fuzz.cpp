@@ -1,7 +1,8 @@
 // Arbitrary bytes as an INI file: every key the game reads is read as the
-// game reads it, one key is written, and every key that was readable before
-// the write must read the same after it. Any other outcome aborts, so
-// libFuzzer keeps the input as a finding.
+// game reads it, a damaged line added to the file must cost nothing else,
+// one key is written, and every key that was readable before the write must
+// read the same after it. Any other outcome aborts, so libFuzzer keeps the
+// input as a finding.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace mv;
+using namespace std::string_literals;
 
 [[noreturn]] void fail(const char* what, std::string_view section, std::string_view key) {
   std::fprintf(stderr, "ini fuzz: %s: [%.*s] %.*s\n", what, static_cast<int>(section.size()), section.data(),
@@ -95,6 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   game.start();
   game.step(TouchInput{});
   setup->gameKeys.assign(noting.keys.begin(), noting.keys.end());
+  std::fprintf(stderr, "ini fuzz: the game reads and writes %zu keys at start-up\n", setup->gameKeys.size());
   std::filesystem::remove_all(first);
   return 0;
 }
@@ -118,10 +121,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fail("read() disagrees with the document", section, key);
   }
 
-  // One write, of a key and a value the input picks: one of its own keys or
-  // one of the game's.
   std::uint64_t h = 1469598103934665603ull;
   for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+
+  // A damaged line costs only itself: a line of zeros and junk put between
+  // two lines, or zeros after the text, leave every readable key as it was.
+  {
+    std::vector<std::size_t> breaks;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      if (bytes[i] == '\n') breaks.push_back(i + 1);
+    const std::size_t at = breaks.empty() ? 0 : breaks[(h >> 7) % breaks.size()];
+    static const std::string junk = "\0\0\0\xff\xfe=\x01junk\n"s;
+    const std::string inserted = breaks.empty() ? std::string(bytes) + "\n" + junk
+                                                : std::string(bytes.substr(0, at)) + junk + std::string(bytes.substr(at));
+    const std::string zeros = std::string(bytes) + "\n" + std::string(512, '\0');
+    for (const std::string* damaged : {&inserted, &zeros}) {
+      const auto got = IniDoc::parse(*damaged).items();
+      if (got.size() != items.size()) fail("a damaged line cost other lines", "", "");
+      for (std::size_t i = 0; i < got.size(); ++i)
+        if (got[i].section != items[i].section || got[i].key != items[i].key || !same(got[i].value, items[i].value))
+          fail("a damaged line changed another line", items[i].section, items[i].key);
+    }
+  }
+
+  // One write, of a key and a value the input picks: one of its own keys or
+  // one of the game's.
   std::string section, key;
   if (!items.empty() && (h & 1)) {
     const auto& it = items[(h >> 1) % items.size()];

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/common/ini.hpp"
+#include "sim/replay.hpp"
 #include "sim/script.hpp"
 #include "sim/session.hpp"
 
@@ -57,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   o.dataDir = *dataDir;
   o.day = 15;
   Session s(o);
-  ScriptRunner runner(s, nullptr, {}, false);
+  // Recording as --record does, so the commands' path into a replay runs too.
+  ReplayWriter record(*dataDir + "/session.replay", o);
+  ScriptRunner runner(s, &record, {}, false);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::int64_t frames = 0;
   int lineNo = 0;
@@ -73,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frames += n;
     runner.run(line, lineNo);
   }
+  record.finish(s.frame());
   return 0;
 }
