@@ -231,7 +231,7 @@ TEST_P(DamagedProfile, KeepsEveryGoodKeyThroughALaunchAndARun) {
   h.dir.write("init.ini", corpusFile(c.file));
   h.start("Level_1");
   for (const auto& it : good.items()) {
-    if (c.lost.count(std::string(it.key))) continue;
+    if (c.lost.count(it.key)) continue;
     Value v;
     ASSERT_TRUE(h.gs().fields().read(h.gs(), it.key, v)) << it.key;
     EXPECT_EQ(asNumber(v), it.value) << it.key << " as loaded";
@@ -243,7 +243,7 @@ TEST_P(DamagedProfile, KeepsEveryGoodKeyThroughALaunchAndARun) {
 
   const IniDoc disk = IniDoc::parse(h.dir.read("init.ini"));
   for (const auto& it : good.items()) {
-    const std::string key(it.key);
+    const std::string& key = it.key;
     if (c.lost.count(key)) continue;
     const auto now = disk.number("Main", key);
     ASSERT_TRUE(now) << key << " is gone from disk";

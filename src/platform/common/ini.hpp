@@ -30,7 +30,7 @@ class IniDoc {
   void set(std::string_view section, std::string_view key, double v);
   // Every readable key, with its section name, in file order.
   struct Item {
-    std::string_view section, key;
+    std::string section, key;
     double value;
   };
   std::vector<Item> items() const;
