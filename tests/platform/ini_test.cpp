@@ -102,6 +102,23 @@ TEST(Ini, AWriteKeepsEveryReadableKeyAndNothingElse) {
   EXPECT_EQ(d.read("init.ini"), "[Main]\na=2\nd=4.5\ne=5\n[Guns]\nnum=3\n");
 }
 
+TEST(Ini, AFileOfManyKeysAndSectionsReadsWhole) {
+  // A stray large file in place of a profile: every key of it counts, and
+  // it reads (and is rewritten) in time proportional to its size.
+  std::string text = "[Main]\n";
+  for (int i = 0; i < 200000; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  for (int i = 0; i < 50000; ++i) text += "[s" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+  TempDir d;
+  d.write("init.ini", text);
+  FileStorage s(d.path());
+  ASSERT_TRUE(s.write("init.ini", "Main", "k7", -1));
+  const IniDoc doc = IniDoc::parse(d.read("init.ini"));
+  EXPECT_EQ(doc.items().size(), 250000u);
+  EXPECT_EQ(doc.number("Main", "k7"), -1);
+  EXPECT_EQ(doc.number("Main", "k199999"), 199999);
+  EXPECT_EQ(doc.number("s49999", "k"), 49999);
+}
+
 TEST(Ini, AWriteThatWouldLoseKeysFailsAndLeavesTheFile) {
   TempDir d;
   FileStorage s(d.path());

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace mv {
 
@@ -92,7 +94,11 @@ IniDoc IniDoc::parse(std::string_view text) {
   IniDoc d;
   // A byte order mark, as some text editors put first.
   if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
-  Section* cur = nullptr;
+  // Indexes of sections and keys seen, so a file of many keys or sections
+  // reads in time proportional to its size.
+  std::unordered_map<std::string, std::size_t> sectionAt;
+  std::vector<std::unordered_set<std::string>> keysOf;
+  std::optional<std::size_t> cur;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
@@ -104,7 +110,15 @@ IniDoc IniDoc::parse(std::string_view text) {
       const auto close = line.find(']');
       // An unreadable header closes the section before it, so its keys
       // cannot fall into the wrong one.
-      cur = close == std::string_view::npos ? nullptr : &d.section(trim(line.substr(1, close - 1)));
+      cur.reset();
+      if (close == std::string_view::npos) continue;
+      const std::string name(trim(line.substr(1, close - 1)));
+      auto [it, added] = sectionAt.emplace(name, d.sections_.size());
+      if (added) {
+        d.sections_.push_back({name, {}});
+        keysOf.emplace_back();
+      }
+      cur = it->second;
       continue;
     }
     const auto eq = line.find('=');
@@ -114,9 +128,8 @@ IniDoc IniDoc::parse(std::string_view text) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     const auto v = parseNumber(value);
     if (key.empty() || !v) continue;
-    bool seen = false;
-    for (const auto& e : cur->entries) seen = seen || e.key == key;
-    if (!seen) cur->entries.push_back({std::string(key), *v});  // the first of duplicate keys wins
+    if (keysOf[*cur].emplace(key).second)  // the first of duplicate keys wins
+      d.sections_[*cur].entries.push_back({std::string(key), *v});
   }
   return d;
 }
