@@ -306,7 +306,6 @@ Json ScriptRunner::exec(const std::vector<std::string>& w, const std::string& li
     ss << in.rdbuf();
     const IniDoc doc = IniDoc::parse(ss.str());
     if (auto n = doc.number(section, w[2])) return Json{{"value", *n}};
-    if (auto raw = doc.raw(section, w[2])) return Json{{"value", *raw}};
     return Json{{"value", nullptr}};
   }
   if (cmd == "sounds") {
