@@ -1,7 +1,8 @@
 #pragma once
 // Build settings: identifiers issued by the advertising and game services
 // and the store page. These placeholders are replaced per release build;
-// nothing else in the game names them.
+// nothing else in the game names them. The README's "Build settings"
+// says what each names.
 namespace mv::settings {
 
 inline constexpr const char* kInterstitialUnit = "mavrok-interstitial-unit";

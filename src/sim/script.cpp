@@ -328,7 +328,7 @@ Json ScriptRunner::exec(const std::vector<std::string>& w, const std::string& li
       for (const auto& c : s_.plat().log) calls.push_back(callJson(c));
       return Json{{"calls", calls}};
     }
-    need(2, 2, "service signin|network 0|1, service ad ready|notready, service tilt -1|0|1, service log");
+    need(2, 2, "service signin|network 0|1, service ad ready|notready|fail, service tilt -1|0|1, service log");
     auto& p = s_.plat();
     const std::string& key = w[1];
     const std::string& v = w[2];
@@ -337,8 +337,10 @@ Json ScriptRunner::exec(const std::vector<std::string>& w, const std::string& li
       if (key == "signin") p.games.signedIn_ = v == "1";
       else p.device.online_ = v == "1";
     } else if (key == "ad") {
-      if (v != "ready" && v != "notready") throw Failure{"service ad takes ready or notready, not " + v};
-      p.ads.ready_ = v == "ready";
+      if (v == "ready") p.ads.setReady();
+      else if (v == "notready") p.ads.setNotReady();
+      else if (v == "fail") p.ads.failAll();
+      else throw Failure{"service ad takes ready, notready or fail, not " + v};
     } else if (key == "tilt") {
       if (v != "-1" && v != "0" && v != "1") throw Failure{"service tilt takes -1, 0 or 1, not " + v};
       p.device.tilt_ = number(v, "tilt");

@@ -205,6 +205,21 @@ TEST(SimProtocol, MusicAndServices) {
   for (const auto& c : out[1]["calls"]) EXPECT_TRUE(c["op"].is_string());
 }
 
+TEST(SimProtocol, AFailedAdLoadIsAskedForAgain) {
+  auto out = run(
+      "service ad fail\n"
+      "step 1801\n"
+      "service log\n"
+      "service ad sometimes\n",
+      {"--platform", "android"}, 1);
+  ASSERT_EQ(out.size(), 3u);
+  std::vector<std::string> ops;
+  for (const auto& c : out[1]["calls"])
+    if (c["op"].get<std::string>().rfind("ad_", 0) == 0) ops.push_back(c["op"]);
+  EXPECT_EQ(ops, (std::vector<std::string>{"ad_init", "ad_load", "ad_load"}));
+  EXPECT_NE(out[2]["error"].get<std::string>().find("ready, notready or fail"), std::string::npos);
+}
+
 TEST(SimProtocol, ShotNeedsRendering) {
   ScratchDir dir;
   auto plain = run("shot " + dir.file("a.png") + "\n", {}, 1);
