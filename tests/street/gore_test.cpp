@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -194,6 +195,50 @@ TEST(GoreCap, TwelveOfAKindAllFade) {
   EXPECT_TRUE(s.world().exists(full->handle()));
   s.step(150);
   EXPECT_EQ(s.world().count("pool") + s.world().count("brains"), 0);
+}
+
+// Gore is looks only: the same seed and the same fingers play the same game
+// with gore on and off.
+struct Played {
+  double killed, headshots, xp, stars, dist;
+  std::uint64_t nextDraw;
+  int pools;
+};
+Played playWithGore(int gore) {
+  GameHarness h(5);
+  h.start();  // the arsenal loads at process start
+  h.step(2);
+  h.world().gotoScreen("Level_1");
+  h.gs().wephave[2] = 1;  // the shotgun blows heads off in one hit
+  h.gs().num = 2;
+  h.gs().is_gore = gore;
+  int pools = 0;
+  for (int f = 0; f < seconds(120); ++f) {
+    h.gs().hp = h.gs().max_hp;
+    if (f % 8 == 0) {
+      Entity* z = h.world().first("zombie");
+      if (z && z->x > 140 && z->x < 940 && z->y > 110) h.touch(z->x - 20, z->y - 12);
+    } else if (f % 8 == 4) {
+      h.release();
+    }
+    h.step();
+    pools = std::max(pools, h.world().count("pool"));
+  }
+  const GameState& g = h.gs();
+  return {g.killed, g.headshots, g.xp_lvl, g.stars_lvl, g.dist_lvl, h.world().rng().next(), pools};
+}
+
+TEST(Gore, TurningItOffLeavesPlayAsItWas) {
+  const Played on = playWithGore(1), off = playWithGore(0);
+  ASSERT_GT(on.headshots, 0);
+  EXPECT_GT(on.pools, 0);
+  EXPECT_EQ(off.pools, 0);
+  EXPECT_EQ(on.killed, off.killed);
+  EXPECT_EQ(on.headshots, off.headshots);
+  EXPECT_EQ(on.xp, off.xp);
+  EXPECT_EQ(on.stars, off.stars);
+  EXPECT_EQ(on.dist, off.dist);
+  EXPECT_EQ(on.nextDraw, off.nextDraw) << "the play generator drew alike";
 }
 
 }  // namespace
