@@ -574,3 +574,40 @@ TEST(Bottles, ABulletBreaksEveryBottleInItsPath) {
 
 }  // namespace
 }  // namespace mv::test
+
+namespace mv::test {
+namespace {
+
+// A long run in which nothing is shot: every prop the director sends rides
+// past and goes, so the street never fills up with props nobody sees.
+TEST(Director, ALongRunKeepsNoPropThatHasPassed) {
+  GameHarness h;
+  h.start("Level_1");
+  struct Exit {
+    const char* kind;
+    double goneX;
+  };
+  const Exit exits[] = {{"paper", -40}, {"manhole", -40}, {"cans", -40},
+                        {"mailbox", -100}, {"bin", -100}, {"bottle", -100}};
+  std::map<std::string, int> most;
+  std::set<EntityId> seen;
+  for (int f = 1; f <= seconds(6 * 60); ++f) {
+    h.gs().hp = h.gs().max_hp;
+    h.step();
+    for (const Exit& e : exits) {
+      most[e.kind] = std::max(most[e.kind], h.world().count(e.kind));
+      h.world().each(e.kind, [&](Entity& p) {
+        seen.insert(p.id());
+        EXPECT_GT(p.x, e.goneX) << e.kind << " rode past its exit";
+      });
+    }
+  }
+  for (const Exit& e : exits) {
+    EXPECT_GT(most[e.kind], 0) << "no " << e.kind << " came in six minutes";
+    EXPECT_LE(most[e.kind], 6) << e.kind;
+  }
+  EXPECT_GT(seen.size(), 60u);
+}
+
+}  // namespace
+}  // namespace mv::test
