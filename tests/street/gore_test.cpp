@@ -78,7 +78,9 @@ TEST_P(ChunkLays, PoolsAndBrainsByItsDice) {
     EXPECT_NEAR(e->x, 500, 12);
     EXPECT_NEAR(e->y, 300, 9);
   }
-  if (c.pools > 0) EXPECT_EQ(fieldNumber(chunk, "make_blood"), 100) << "lays once";
+  if (c.pools > 0) {
+    EXPECT_EQ(fieldNumber(chunk, "make_blood"), 100) << "lays once";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dice, ChunkLays,
@@ -176,6 +178,7 @@ TEST(GoreCap, TwelveOfAKindAllFade) {
   std::vector<Handle> pools, brains;
   for (int i = 0; i < 11; ++i) pools.push_back(s.make("pool", 200 + 50 * i, 300)->handle());
   Entity* full = s.make("brains", 200, 400);
+  const Handle fullId = full->handle();
   setFieldNumber(full, "fade", 1);
   s.stepUntil([&] { return fieldNumber(full, "fade") == 2; }, 100);
   for (int i = 0; i < 10; ++i) brains.push_back(s.make("brains", 250 + 50 * i, 400)->handle());
@@ -192,7 +195,7 @@ TEST(GoreCap, TwelveOfAKindAllFade) {
   s.step();
   EXPECT_EQ(s.world().count("pool"), 12) << "pools fade out rather than vanish";
   EXPECT_EQ(s.world().count("brains"), 1) << "only the full one fades out";
-  EXPECT_TRUE(s.world().exists(full->handle()));
+  EXPECT_FALSE(s.gone(fullId));
   s.step(150);
   EXPECT_EQ(s.world().count("pool") + s.world().count("brains"), 0);
 }

@@ -417,8 +417,9 @@ TEST(Drops, BreakablesRollTheirDropsOverManySeeds) {
     // The types by the table's weights (a mine's fewer drops only show each type comes).
     for (const DropRow& row : kDrops) {
       EXPECT_GT(made[row.kind], 0) << b.kind << " never dropped " << row.kind;
-      if (b.dropChance > 0.2)
+      if (b.dropChance > 0.2) {
         EXPECT_NEAR(made[row.kind] / static_cast<double>(drops), row.weight / 12.0, 0.05) << b.kind << " " << row.kind;
+      }
     }
     EXPECT_EQ(dropsLeft(s), 0);
   }
@@ -457,7 +458,9 @@ TEST_P(CanHits, FlyOffSpinningAndShrinking) {
     EXPECT_EQ(can->speed, 31);
     EXPECT_EQ(can->direction, 10);
     EXPECT_EQ(s.gone(by), c.usedUp);
-    if (!c.usedUp) EXPECT_EQ(fieldNumber(s.at(by), "candmg"), 0) << "spent, it flies on";
+    if (!c.usedUp) {
+      EXPECT_EQ(fieldNumber(s.at(by), "candmg"), 0) << "spent, it flies on";
+    }
   }
   // Paused, the can flies on and shrinks away.
   s.gs().paused = 1;
@@ -547,12 +550,12 @@ INSTANTIATE_TEST_SUITE_P(By, BottleBreaks,
 TEST(Bottles, BreakOnce) {
   StreetWorld s;
   s.hush();
-  Entity* bottle = s.make("bottle", 600, 300);
+  const Handle bottle = s.make("bottle", 600, 300)->handle();
   s.shot("642", 600, 300);
   s.shot("baseball", 600, 300);
   s.make("explosion", 600, 300);
   s.step(2);
-  EXPECT_FALSE(s.world().exists(bottle->handle()));
+  EXPECT_TRUE(s.gone(bottle));
   EXPECT_EQ(s.started("snd_glass"), 1);
   EXPECT_EQ(s.world().count("star"), 1);
   EXPECT_EQ(s.world().count("bottle_shard"), 12);
