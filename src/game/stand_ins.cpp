@@ -17,7 +17,6 @@ void registerStandIns(KindRegistry& k) {
   k.standIn("headshot_20");
   k.standIn("mail_10");
   k.standIn("bottle_15");
-  k.standIn("shield");       // a zombie's shield; it stops the rocket
   k.standIn("bin");          // street props: the first two stop the rocket, the smoke
   k.standIn("mailbox");      // lies under bottles, explosions lie over papers
   k.standIn("bottle");
