@@ -28,7 +28,9 @@ Bearer bearer(StreetWorld& s, const char* head, int stage, double x = kHeadX, do
   s.world().each("shield", [&](Entity& sh) {
     if (fieldHandle(&sh, "zombie_id") == b.body) b.shield = sh.handle();
   });
-  if (b.shield) EXPECT_EQ(fieldHandle(s.at(b.body), "shield_id"), b.shield);
+  if (b.shield) {
+    EXPECT_EQ(fieldHandle(s.at(b.body), "shield_id"), b.shield);
+  }
   return b;
 }
 
