@@ -72,7 +72,7 @@ TEST(Mines, KnockBackGoesTheSameWayLeftOfTheScreen) {
   StreetWorld s;
   s.hush();
   double travelled[2];
-  const double starts[2] = {-150, 150};
+  const double starts[2] = {-90, 150};  // left of the screen, short of where a mine is let go
   for (int i = 0; i < 2; ++i) {
     Entity* mine = s.make("mine", starts[i], 300);
     setFieldNumber(mine, "push", 1);
