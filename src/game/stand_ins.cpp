@@ -16,8 +16,6 @@ void registerStandIns(KindRegistry& k) {
   k.standIn("headshot_20");
   k.standIn("mail_10");
   k.standIn("bottle_15");
-  k.standIn("shield");       // a zombie's shield; it stops the rocket
-  k.standIn("health_pack");  // the drops of mailboxes, bins and mines
   k.standIn("M60_pickup");
   k.standIn("RPG_pickup");
   k.standIn("airstrike");
