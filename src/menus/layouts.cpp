@@ -30,6 +30,24 @@ void plainMenuLayout(World& w) {
   w.create("back", 120, 580);
 }
 
+void optionsLayout(World& w) {
+  plainMenuLayout(w);
+  w.create("gore", 0, 250);
+  w.create("music", 0, 390);
+  w.create("btn_credits", 840, 580);
+}
+
+// The title, then the cards down the tall screen; the two ways back stay
+// on the display while it scrolls.
+void creditsLayout(World& w) {
+  placeMenuBackdrop(w);
+  w.create("txt_credits", 480, 100);
+  const char* cards[] = {"txt_graphics", "txt_sound", "txt_music", "txt_code", "txt_name"};
+  for (int i = 0; i < 5; ++i) w.create(cards[i], 0, 300 + 230 * i);
+  w.create("back", 120, 580);
+  w.create("back_options", 840, 580);
+}
+
 void storeLayout(World& w) {
   placeMenuBackdrop(w);
   w.create("txt_store", 480, 70);
