@@ -47,6 +47,6 @@ void optionsLayout(World& w);
 void creditsLayout(World& w);
 
 // The credits screen is taller than the display and scrolls by drag.
-inline constexpr double kCreditsH = 1400;
+inline constexpr double kCreditsH = 1500;
 
 }  // namespace mv

@@ -43,7 +43,7 @@ void creditsLayout(World& w) {
   placeMenuBackdrop(w);
   w.create("txt_credits", 480, 100);
   const char* cards[] = {"txt_graphics", "txt_sound", "txt_music", "txt_code", "txt_name"};
-  for (int i = 0; i < 5; ++i) w.create(cards[i], 0, 300 + 230 * i);
+  for (int i = 0; i < 5; ++i) w.create(cards[i], 0, 310 + 240 * i);
   w.create("back", 120, 580);
   w.create("back_options", 840, 580);
 }
