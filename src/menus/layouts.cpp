@@ -14,11 +14,14 @@ void mainRoomLayout(World& w) {
   w.create("sine", 0, w.screenH() / 2);
   w.create("title", 0, 110);
   w.create("MessageCtrl", 0, 0);
+  // A tap reaches every button under it, and the messages lie over the
+  // middle (x 194..784, y 174..500): only buttons that ignore taps while a
+  // message is open stand there; the unguarded two stand below.
   w.create("play", 480, 300);
   w.create("weapons", 300, 415);
-  w.create("btn_mavrok", 660, 415);
-  w.create("options", 300, 515);
-  w.create("btn_credits", 660, 515);
+  w.create("options", 660, 415);
+  w.create("btn_mavrok", 225, 565);
+  w.create("btn_credits", 725, 565);
   w.create("close", 905, 55);
   w.create("sign_in", 480, 598);
   w.create("achievements", 895, 470);
