@@ -32,6 +32,7 @@ class Switch : public Breathing {
   void onCreate() override {
     x = world().screenW() / 2;
     depth = gs().hud_depth;
+    frame = on() ? 0 : 1;
     popAfter(15, 45);
   }
 
@@ -80,8 +81,8 @@ class MusicSwitch : public Switch {
     describeSwitch(f).integer(MV_MEMBER(MusicSwitch, is_play));
   }
   void onCreate() override {
-    Switch::onCreate();
     is_play = world().audio().musicPlaying() ? 1 : 0;
+    Switch::onCreate();
   }
 
  protected:
