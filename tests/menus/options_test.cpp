@@ -11,6 +11,25 @@
 namespace mv::test {
 namespace {
 
+// The scales an entity shows over `frames` frames: the peak of the first
+// `popFrames`, then the range it breathes in from `settledAfter` on.
+struct ScaleRange {
+  double peak = 0, lo = 9, hi = 0;
+};
+ScaleRange watchScale(GameHarness& h, const Entity* e, int frames, int popFrames, int settledAfter) {
+  ScaleRange r;
+  for (int i = 0; i < frames; ++i) {
+    h.step();
+    EXPECT_EQ(e->yscale, e->xscale);
+    if (i < popFrames) r.peak = std::max(r.peak, e->xscale);
+    if (i >= settledAfter) {
+      r.lo = std::min(r.lo, e->xscale);
+      r.hi = std::max(r.hi, e->xscale);
+    }
+  }
+  return r;
+}
+
 // The options screen entered from a menu with its music playing, the
 // switches popped in.
 struct Options : ::testing::Test {
@@ -66,21 +85,11 @@ TEST_P(Switches, PopInThenBreatheAndBounceOnATouch) {
   EXPECT_LE(wait, 45);
   g.step(wait - 1);
   EXPECT_EQ(s->xscale, 0);
-  double peak = 0, lo = 9, hi = 0;
-  for (int i = 0; i < 300; ++i) {
-    g.step();
-    EXPECT_EQ(s->yscale, s->xscale);
-    if (i < 60) {
-      peak = std::max(peak, s->xscale);
-    } else {
-      lo = std::min(lo, s->xscale);
-      hi = std::max(hi, s->xscale);
-    }
-  }
-  EXPECT_GT(peak, 1.45);
-  EXPECT_GE(lo, 0.99);
-  EXPECT_LE(hi, 1.2);
-  EXPECT_GT(hi, 1.18);
+  const ScaleRange r = watchScale(g, s, 300, 60, 60);
+  EXPECT_GT(r.peak, 1.45);
+  EXPECT_GE(r.lo, 0.99);
+  EXPECT_LE(r.hi, 1.2);
+  EXPECT_GT(r.hi, 1.18);
   ASSERT_TRUE(tapKind(g, GetParam().kind));
   EXPECT_EQ(fieldNumber(s, "size"), 1.6);
   EXPECT_EQ(fieldNumber(s, "grow"), 1);
@@ -155,19 +164,11 @@ TEST(Credits, TitlePopsInThenScrollingStarts) {
   EXPECT_EQ(h.count("ScrollCtrl"), 0);
   h.step();
   EXPECT_EQ(h.count("ScrollCtrl"), 1);
-  double peak = 0, lo = 9, hi = 0;
-  for (int i = 0; i < 400; ++i) {
-    h.step();
-    if (i < 40) peak = std::max(peak, t->xscale);
-    else if (i > 80) {
-      lo = std::min(lo, t->xscale);
-      hi = std::max(hi, t->xscale);
-    }
-  }
-  EXPECT_GT(peak, 1.78);
-  EXPECT_GE(lo, 0.99);
-  EXPECT_LE(hi, 1.16);
-  EXPECT_GT(hi, 1.14);
+  const ScaleRange r = watchScale(h, t, 400, 40, 81);
+  EXPECT_GT(r.peak, 1.78);
+  EXPECT_GE(r.lo, 0.99);
+  EXPECT_LE(r.hi, 1.16);
+  EXPECT_GT(r.hi, 1.14);
   // A drag scrolls the tall screen; the way back stays on the display.
   h.touch(480, 500);
   h.step();
