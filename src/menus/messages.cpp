@@ -30,20 +30,27 @@ struct PanelButtonSpot {
   double dx, dy;     // from the panel's position
 };
 
+// The links a panel keeps to its buttons, under the names each panel uses:
+// yes and no on the quit confirmation, yes and later on the rate request.
+struct PanelLinks {
+  Handle yes, no, later;
+};
+
 struct PanelRow {
   const char* kind;
   double kIn, kOut;
   double endhere;        // x it slides out to; far enough that nothing of it shows
   bool timed;            // leaves by itself 3 s after arriving (the daily bonus)
   PanelButtonSpot yes, no;
+  Handle PanelLinks::*second;  // which link holds the second button
 };
 
 // The rate request leaves to the left as far as the quit confirmation does:
 // at -300 its right edge would still show on the display when removed.
 constexpr std::array<PanelRow, 3> kPanels{{
-    {"daily_msg", 0.1, 0.1, 1400, true, {nullptr, 0, 0}, {nullptr, 0, 0}},
-    {"rate_msg", 0.1, 0.1, -350, false, {"yes_rate", 155, 115}, {"btn_later", -33, 115}},
-    {"sure_msg", 0.15, 0.13, -350, false, {"yes_close", 100, 71}, {"no_close", -100, 71}},
+    {"daily_msg", 0.1, 0.1, 1400, true, {nullptr, 0, 0}, {nullptr, 0, 0}, &PanelLinks::no},
+    {"rate_msg", 0.1, 0.1, -350, false, {"yes_rate", 155, 115}, {"btn_later", -33, 115}, &PanelLinks::later},
+    {"sure_msg", 0.15, 0.13, -350, false, {"yes_close", 100, 71}, {"no_close", -100, 71}, &PanelLinks::no},
 }};
 
 GameState& stateOf(World& w) { return static_cast<GameState&>(w.state()); }
@@ -117,14 +124,16 @@ class QuitButton : public YesButton {
   }
 };
 
-class MessagePanel : public Kind, public Slide {
+class MessagePanel : public Kind, public Slide, public PanelLinks {
  public:
   explicit MessagePanel(const PanelRow& row) : Slide(480, row.endhere), row_(row) {}
-  Handle yes, no;
 
+  template <class T>
+  static FieldsOf<T, Entity>& describeSlide(FieldsOf<T, Entity>& f) {
+    return f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere)).integer(MV_MEMBER(Slide, move));
+  }
   static void describe(FieldsOf<MessagePanel, Entity>& f) {
-    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere)).integer(MV_MEMBER(Slide, move));
-    f.ref(MV_MEMBER(MessagePanel, yes)).ref(MV_MEMBER(MessagePanel, no));
+    describeSlide(f).ref(MV_MEMBER(PanelLinks, yes)).ref(MV_MEMBER(PanelLinks, no));
   }
 
   void onCreate() override {
@@ -140,7 +149,7 @@ class MessagePanel : public Kind, public Slide {
       n->pairWith(y->handle());
     }
     if (y) yes = y->handle();
-    if (n) no = n->handle();
+    if (n) this->*row_.second = n->handle();
     placeButtons();
   }
 
@@ -158,7 +167,7 @@ class MessagePanel : public Kind, public Slide {
 
   // Gone from the screen: nothing of it stays behind.
   void onRemove() override {
-    for (Handle h : {yes, no})
+    for (Handle h : {yes, this->*row_.second})
       if (Entity* b = world().get(h)) b->remove();
   }
 
@@ -185,7 +194,16 @@ class MessagePanel : public Kind, public Slide {
 
   void placeButtons() {
     place(yes, row_.yes);
-    place(no, row_.no);
+    place(this->*row_.second, row_.no);
+  }
+};
+
+// The rate request names its second button `later`.
+class RatePanel : public MessagePanel {
+ public:
+  using MessagePanel::MessagePanel;
+  static void describe(FieldsOf<RatePanel, Entity>& f) {
+    describeSlide(f).ref(MV_MEMBER(PanelLinks, yes)).ref(MV_MEMBER(PanelLinks, later));
   }
 };
 
@@ -199,8 +217,7 @@ class DailyPanel : public MessagePanel {
   double show = 0;
 
   static void describe(FieldsOf<DailyPanel, Entity>& f) {
-    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere)).integer(MV_MEMBER(Slide, move));
-    f.num(MV_MEMBER(DailyPanel, valx)).num(MV_MEMBER(DailyPanel, valy)).integer(MV_MEMBER(DailyPanel, add));
+    describeSlide(f).num(MV_MEMBER(DailyPanel, valx)).num(MV_MEMBER(DailyPanel, valy)).integer(MV_MEMBER(DailyPanel, add));
     f.num(MV_MEMBER(DailyPanel, show)).integer(MV_MEMBER(DailyPanel, start));
   }
 
@@ -313,6 +330,7 @@ KindDef messageCtrl() { return kindDef<MessageCtrl>(); }
 KindDef messagePanel(std::string_view name) {
   const PanelRow& row = rowNamed(kPanels, &PanelRow::kind, name);
   if (row.timed) return kindDef<DailyPanel>(std::cref(row));
+  if (row.second == &PanelLinks::later) return kindDef<RatePanel>(std::cref(row));
   return kindDef<MessagePanel>(std::cref(row));
 }
 KindDef rateButton() { return kindDef<RateButton>(); }
