@@ -72,19 +72,21 @@ TEST(Mines, KnockBackGoesTheSameWayLeftOfTheScreen) {
   StreetWorld s;
   s.hush();
   double travelled[2];
-  const double starts[2] = {-150, 150};
+  const double starts[2] = {-80, 150};  // left of the screen, short of where mines let pass go
   for (int i = 0; i < 2; ++i) {
     Entity* mine = s.make("mine", starts[i], 300);
     setFieldNumber(mine, "push", 1);
     setFieldNumber(mine, "pushx", starts[i] + 20);
+    const Handle id = mine->handle();  // the mine may go: look it up each frame
     int frames = 0;
-    while (fieldNumber(mine, "push") == 1 && frames < 200) {
+    while (!s.gone(id) && fieldNumber(s.at(id), "push") == 1 && frames < 200) {
       s.step();
       ++frames;
     }
+    ASSERT_FALSE(s.gone(id)) << starts[i];
     EXPECT_GT(frames, 10) << starts[i];
-    travelled[i] = mine->x - starts[i];
-    mine->remove();
+    travelled[i] = s.at(id)->x - starts[i];
+    s.at(id)->remove();
     s.step();
   }
   EXPECT_GT(travelled[0], 18);
