@@ -8,9 +8,7 @@ namespace mv {
 
 void registerStandIns(KindRegistry& k) {
   k.standIn("GoalsCtrl");    // the goals controller, made with the logo screen
-  k.standIn("MessageCtrl");  // the main menu's messages
   k.standIn("tut_finish");   // the tutorial's last step: its presence enables the tutorial
-  k.standIn("sure_msg");     // the quit confirmation of the close button
   k.standIn("M60_buy");      // the store's M60 offer
   k.standIn("xp_bar");       // the results' XP bar and the three goals
   k.standIn("headshot_20");

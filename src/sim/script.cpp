@@ -110,8 +110,9 @@ double ScriptRunner::number(const std::string& word, const char* what) {
   return *n;
 }
 
+// No frame runs once the game has ended the process, as on a device.
 void ScriptRunner::stepFrames(std::int64_t n) {
-  for (std::int64_t i = 0; i < n; ++i) s_.step();
+  for (std::int64_t i = 0; i < n && !s_.plat().system.quitRequested; ++i) s_.step();
 }
 
 std::vector<Entity*> ScriptRunner::target(const std::string& word, const KindInfo** kind) {

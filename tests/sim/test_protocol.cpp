@@ -314,5 +314,24 @@ TEST(SimProtocol, BadCommandLine) {
   }
 }
 
+// The quit confirmation's yes ends the process: no frame or line after it,
+// status 0, the play time saved.
+TEST(SimProtocol, QuittingFromTheMenuEndsTheDriverWithStatusZero) {
+  ScratchDir data;
+  auto out = run(
+      "step 360\n"
+      "tap 905 55\n"    // the close button
+      "step 60\n"
+      "count sure_msg\n"
+      "tap 580 391\n"   // yes, quit
+      "step 100\n"
+      "screen\n",
+      {"--data", data.path.string()});
+  ASSERT_EQ(out.size(), 5u) << "no line is read after the quit";
+  EXPECT_EQ(out[3]["count"], 1);
+  EXPECT_EQ(out[4]["frame"], 424);
+  EXPECT_NE(data.read("init.ini").find("total_time="), std::string::npos);
+}
+
 }  // namespace
 }  // namespace mv::simtest

@@ -94,7 +94,7 @@ void SimGames::tick() {
 
 bool SimSystem::openUrl(std::string_view url) {
   log_.push_back({"open_url", std::string(url)});
-  return true;
+  return openUrlWorks;
 }
 void SimSystem::quit() {
   log_.push_back({"quit", ""});

@@ -131,6 +131,7 @@ class SimSystem final : public System {
   bool openUrl(std::string_view url) override;
   void quit() override;
   bool quitRequested = false;
+  bool openUrlWorks = true;  // false: every open fails (no store app, no browser)
 
  private:
   ServiceLog& log_;
