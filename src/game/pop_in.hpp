@@ -41,6 +41,15 @@ class PopIn : public Kind, public Swell {
     yscale = xscale;
     return settled;
   }
+
+  // The pop, then a pulse toward `pulseTo` and back for ever; true at each
+  // settle.
+  bool pulseFrame(double kUp, double kDown, double pulseTo) {
+    if (!popFrame(kUp, kDown)) return false;
+    grow = 1;
+    size = pulseTo;
+    return true;
+  }
 };
 
 }  // namespace mv
