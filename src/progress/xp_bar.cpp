@@ -70,12 +70,14 @@ class XpBar final : public Kind, public Swell {
       show_xp += amt;
       g.xp += amt;
     }
-    if (show_xp >= 0.99 * go_xp) saveRank(world(), g, false);
+    // Saved every frame from here on; a frame that changed nothing rewrites
+    // nothing, so a long visit does not flush the same file 60 times a second.
+    if (show_xp >= 0.99 * go_xp && (g.xp != saved_xp_ || g.rank != saved_rank_)) save(false);
     if (g.xp >= g.next_xp) {
       sound("snd_AK", 12);
       rankUp(g);
       burstConfetti(world(), x - 228, y + 10, 12);
-      saveRank(world(), g, true);
+      save(true);
     }
   }
 
@@ -90,6 +92,14 @@ class XpBar final : public Kind, public Swell {
     }
     c.sprite(*sprite, 0, x, y, xscale, yscale, angle, tint, alpha);
     if (start >= 1) outlinedText(c, rankFont(g.rank), wholeText(g.rank), x + kRankX, y + kRankY, kRankInk, alpha);
+  }
+
+ private:
+  double saved_xp_ = -1, saved_rank_ = -1;  // as last written by this bar
+  void save(bool withThreshold) {
+    saveRank(world(), gs(), withThreshold);
+    saved_xp_ = gs().xp;
+    saved_rank_ = gs().rank;
   }
 };
 
