@@ -6,10 +6,11 @@ namespace mv {
 
 void xpAndGoalsLayout(World& w) {
   placeMenuBackdrop(w);
-  w.create("xp_bar", 480, 110);
-  w.create("headshot_20", 480, 250);
-  w.create("mail_10", 480, 360);
-  w.create("bottle_15", 480, 470);
+  // The bar's text stands 90 below it, clear of the first row.
+  w.create("xp_bar", 480, 78);
+  w.create("headshot_20", 480, 266);
+  w.create("mail_10", 480, 379);
+  w.create("bottle_15", 480, 492);
   w.create("tap", 0, 585);
 }
 

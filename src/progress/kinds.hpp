@@ -34,7 +34,7 @@ KindDef goalTick();
 void burstConfetti(World& w, double x, double y, int n);
 
 // Where the rank-up screen's pieces stand.
-inline constexpr double kRankTitleY = 80, kExplainRankY = 215, kBigRedY = 390, kRankContinueY = 592;
+inline constexpr double kRankTitleY = 78, kExplainRankY = 238, kBigRedY = 412, kRankContinueY = 596;
 // Where the balance counters stand on the menu screens (yellow, then red
 // below it), as offsets from the display's top-left corner.
 inline constexpr double kBalanceX = 135, kYellowBalanceY = 40, kRedBalanceY = 105;

@@ -247,7 +247,7 @@ TEST_F(PauseTest, EndingFromThePauseDropsTheRun) {
   // The menu's balance counter saves the balance as it is, unbanked.
   EXPECT_EQ(plat.storage.read("init.ini", "Main", "stars", -1), 1000);
   EXPECT_FALSE(plat.storage.has("init.ini", "Main", "best_dist"));
-  EXPECT_EQ(plat.storage.read("goals.ini", "Goals", "goal_headshots", -1), 0);
+  EXPECT_FALSE(plat.storage.exists("goals.ini"));
   EXPECT_FALSE(plat.audio.playing("snd_groan"));
   EXPECT_EQ(plat.audio.track(), "music_menu");
   EXPECT_TRUE(plat.audio.musicLooping());
