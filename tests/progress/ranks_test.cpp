@@ -157,7 +157,7 @@ struct NewRankTest : ::testing::Test {
 
 TEST_F(NewRankTest, StarsFlyTenFramesApartAndEachSavesTheBalanceWhenItLands) {
   arrive(2);
-  EXPECT_EQ(h.count("newrank") + h.count("explain_rank") + h.count("big_red") + h.count("continue_2"), 4);
+  for (const char* k : {"newrank", "explain_rank", "big_red", "continue_2"}) EXPECT_EQ(h.count(k), 1) << k;
   h.stepUntil([&] { return h.count("stars_1") == 1; }, 200);
   const int gap = h.stepUntil([&] { return h.count("stars_1") == 2; }, 50);
   EXPECT_EQ(gap, 10);
