@@ -72,7 +72,8 @@ TEST(Mines, KnockBackGoesTheSameWayLeftOfTheScreen) {
   StreetWorld s;
   s.hush();
   double travelled[2];
-  const double starts[2] = {-150, 150};
+  // Left of the screen but short of x -100, where a passed mine goes.
+  const double starts[2] = {-90, 150};
   for (int i = 0; i < 2; ++i) {
     Entity* mine = s.make("mine", starts[i], 300);
     setFieldNumber(mine, "push", 1);
