@@ -83,7 +83,7 @@ class FlyingRedStar final : public Kind, public Swell {
         .num(MV_MEMBER(FlyingRedStar, goy));
     describeSwell(f).integer(MV_MEMBER(FlyingRedStar, die));
   }
-  // Not yet counted into the balance.
+  // Still owed to the balance.
   bool unpaid() const { return die == 0; }
 
   void onCreate() override {

@@ -185,5 +185,32 @@ TEST(GoalsFile, HeadshotsOfARunAddToTheSavedCount) {
   EXPECT_EQ(h.plat.storage.read("goals.ini", "Goals", "goal_headshots", -1), 17);
 }
 
+
+struct DriftCase {
+  OsKind os;
+  double tilt;
+  bool drifts;
+};
+
+TEST(GoalCards, RestingCardsDriftWithTheTiltOnPhonesOnly) {
+  for (DriftCase c : {DriftCase{OsKind::Other, 1, false}, DriftCase{OsKind::Android, 1, true},
+                      DriftCase{OsKind::iOS, -0.3, true}, DriftCase{OsKind::Android, 0, false}}) {
+    GameHarness h;
+    h.plat.device.os_ = c.os;
+    h.plat.device.tilt_ = c.tilt;
+    h.start("XP_and_Goals");
+    Entity* card = h.world().first("mail_10");
+    h.stepUntil([&] { return fieldNumber(card, "move") == 2; }, 300);
+    const double x = card->x;
+    h.step(400);
+    if (!c.drifts) {
+      EXPECT_EQ(card->x, x);
+    } else {
+      EXPECT_NE(card->x, x);
+      EXPECT_TRUE(card->x == 448 || card->x == 556) << card->x << ": 400 frames reach an edge and stop there";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mv::test
