@@ -22,6 +22,7 @@ void registerStandIns(KindRegistry& k) {
   k.standIn("mailbox");      // lies under bottles, explosions lie over papers
   k.standIn("bottle");
   k.standIn("paper");
+  k.standIn("continue_3");   // the dismiss button of the explanation panels
 }
 
 }  // namespace mv

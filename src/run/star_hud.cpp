@@ -49,9 +49,7 @@ class StarHud : public PopIn {
     drawSelf(c);
     if (start != 1) return;
     const std::string s = std::to_string(static_cast<long long>(stars_show));
-    constexpr int kOutline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& o : kOutline) c.text("hud_big", s, x + o[0], y + o[1], kBlack, alpha, Align::Center);
-    c.text("hud_big", s, x, y, kWhite, alpha, Align::Center);
+    outlinedText(c, "hud_big", s, x, y, kWhite, alpha);
   }
 };
 
