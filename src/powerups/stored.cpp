@@ -189,7 +189,9 @@ class StockButton final : public Kind, public Swell {
       size = 1.15;
       start = 1;
     }
-    if (!ready()) canclick = std::min(1.0, canclick + row_.rise);
+    // Ten rises of 0.1 (twenty of 0.05) add up to 1 only within the
+    // tolerance: they land on 1 exactly.
+    if (!ready()) canclick = fge(canclick + row_.rise, 1) ? 1 : canclick + row_.rise;
     if (die == 1 && dieShrinkStep(xscale, 0.3, size_die)) {
       remove();
       return;
@@ -215,7 +217,6 @@ class StockButton final : public Kind, public Swell {
   }
 
  private:
-  // Ten (or twenty) rises of 0.1 (0.05) add up to 1 only within the tolerance.
   bool ready() const { return fge(canclick, 1); }
   double stock() const { return gs().*row_.stock; }
 
