@@ -8,21 +8,13 @@ namespace mv {
 
 void registerStandIns(KindRegistry& k) {
   k.standIn("GoalsCtrl");    // the goals controller, made with the logo screen
-  k.standIn("MessageCtrl");  // the main menu's messages
-  k.standIn("EnviroCtrl");   // the run's props and survivors director
   k.standIn("tut_finish");   // the tutorial's last step: its presence enables the tutorial
-  k.standIn("sure_msg");     // the quit confirmation of the close button
   k.standIn("M60_buy");      // the store's M60 offer
   k.standIn("xp_bar");       // the results' XP bar and the three goals
   k.standIn("headshot_20");
   k.standIn("mail_10");
   k.standIn("bottle_15");
-  k.standIn("shield");       // a zombie's shield; it stops the rocket
-  k.standIn("bin");          // street props: the first two stop the rocket, the smoke
-  k.standIn("mailbox");      // lies under bottles, explosions lie over papers
-  k.standIn("bottle");
-  k.standIn("paper");
-  k.standIn("continue_3");   // the dismiss button of the explanation panels
+  k.standIn("bottle_msg");   // the tutorial's bottle step, told of broken bottles
 }
 
 }  // namespace mv

@@ -18,12 +18,29 @@ void registerMenus(KindRegistry& k, ScreenRegistry& s) {
   k.define("sine", sine());
   k.define("menu_bg", menuBackdrop());
   k.define("ScrollCtrl", dragCamera());
+  k.define("MessageCtrl", messageCtrl());
+  k.define("daily_msg", messagePanel);
+  k.define("rate_msg", messagePanel);
+  k.define("sure_msg", messagePanel);
+  k.define("yes_rate", rateButton());
+  k.define("btn_later", dismissButton());
+  k.define("yes_close", quitButton());
+  k.define("no_close", dismissButton());
+  k.define("continue_3", continueButton3());
+  k.define("gore", goreSwitch());
+  k.define("music", musicSwitch());
+  k.define("txt_credits", creditsTitle());
+  k.define("txt_graphics", creditCard);
+  k.define("txt_sound", creditCard);
+  k.define("txt_music", creditCard);
+  k.define("txt_code", creditCard);
+  k.define("txt_name", creditCard);
 
   s.add({"Main_Room", kScreenW, kScreenH, mainRoomLayout});
   s.add({"Weapons", kScreenW, kScreenH, storeLayout});
   s.add({"Mavrok", kScreenW, kScreenH, storeLayout});
-  s.add({"Options", kScreenW, kScreenH, plainMenuLayout});
-  s.add({"Credits", kScreenW, kScreenH, plainMenuLayout});
+  s.add({"Options", kScreenW, kScreenH, optionsLayout});
+  s.add({"Credits", kScreenW, kCreditsH, creditsLayout});
 }
 
 }  // namespace mv

@@ -1,7 +1,10 @@
 #pragma once
 // The menus' kinds and screens: the buttons, the backdrop and its shapes,
-// the store title and the drag camera of screens larger than the display.
+// the store title, the drag camera of screens larger than the display, the
+// main menu's messages, the options' switches and the credits.
 // kinds.cpp names each once.
+#include <string_view>
+
 #include "engine/kinds.hpp"
 #include "engine/screens.hpp"
 #include "engine/world.hpp"
@@ -21,6 +24,18 @@ KindDef shape(double alphaLo, double alphaHi);
 KindDef sine();
 KindDef menuBackdrop();
 KindDef dragCamera();
+// The main menu's messages, the panels by their table row.
+KindDef messageCtrl();
+KindDef messagePanel(std::string_view name);
+KindDef rateButton();
+KindDef quitButton();
+KindDef dismissButton();
+KindDef continueButton3();
+// Options and credits; the cards by their table row.
+KindDef goreSwitch();
+KindDef musicSwitch();
+KindDef creditsTitle();
+KindDef creditCard(std::string_view name);
 
 // The backdrop every menu screen starts with.
 void placeMenuBackdrop(World& w);
@@ -28,5 +43,10 @@ void mainRoomLayout(World& w);
 // The backdrop and a way back to the main menu.
 void plainMenuLayout(World& w);
 void storeLayout(World& w);
+void optionsLayout(World& w);
+void creditsLayout(World& w);
+
+// The credits screen is taller than the display and scrolls by drag.
+inline constexpr double kCreditsH = 1500;
 
 }  // namespace mv

@@ -7,8 +7,8 @@
 
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
-#include "powerups/locked.hpp"
 #include "powerups/street_pickup.hpp"
+#include "street/drops.hpp"
 #include "zombies/waves.hpp"
 
 namespace mv {

@@ -5,6 +5,8 @@
 namespace mv {
 
 void registerPowerups(KindRegistry& k, ScreenRegistry& /*s*/) {
+  k.define("health_pack", healthPack());
+  k.define("health_tip", tipMarker());
   k.define("M60_pickup", heavyPickup);
   k.define("RPG_pickup", heavyPickup);
   k.define("mavrok_tip", tipMarker());

@@ -1,8 +1,8 @@
 #pragma once
-// The power-ups' kinds: the pickups and their tip markers, the Mavrok
-// mode's spawner, banners and overlay, the airstrike and the pulse with
-// their buttons, and the survivors with the rescue's banner and badge.
-// kinds.cpp names each once.
+// The power-ups' kinds: the health pack and the tip marker every pickup
+// shows over itself, the Mavrok mode's pickups, spawner, banners and
+// overlay, the airstrike and the pulse with their buttons, and the
+// survivors with the rescue's banner and badge. kinds.cpp names each once.
 #include <string_view>
 
 #include "engine/kinds.hpp"
@@ -12,6 +12,7 @@ namespace mv {
 
 void registerPowerups(KindRegistry& k, ScreenRegistry& s);
 
+KindDef healthPack();
 KindDef tipMarker();  // every pickup's marker, each under its own name
 KindDef heavyPickup(std::string_view name);  // a row of the heavy pickups' table
 KindDef rageCtrl();

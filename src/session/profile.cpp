@@ -9,6 +9,7 @@
 #include "game/kind.hpp"
 #include "session/kinds.hpp"
 #include "game/settings.hpp"
+#include "session/services.hpp"
 
 namespace mv {
 
@@ -115,11 +116,16 @@ class Ctrl : public Kind {
     } else if (n == 1) {
       world().storage().write(kProfile, kMain, "total_time", gs().total_time);
       setTimer(1, seconds(20));
+    } else if (n == 2) {
+      if (loadFailed()) world().ads().loadInterstitial();
     }
   }
 
   void onStep() override {
-    checkAchievements();
+    checkAchievements(world());
+    // A failed load is asked for again after a while; is_loading stays 1,
+    // so nothing else asks for one meanwhile.
+    if (loadFailed() && !timerSet(2)) setTimer(2, seconds(kAdRetrySeconds));
     SessionState& s = gs();
     if (s.hp < 0) s.hp = 0;
     if (s.hp > s.max_hp) s.hp = s.max_hp;
@@ -129,9 +135,7 @@ class Ctrl : public Kind {
   }
 
  private:
-  // The achievement posts arrive with the game-service work; they run here,
-  // every frame, before the health clamp.
-  void checkAchievements() {}
+  bool loadFailed() { return gs().is_loading == 1 && world().ads().interstitialStatus() == kAdFailed; }
 
   // The advertising start-up, once per process, right after the profile.
   void startAds() {

@@ -95,10 +95,10 @@ TEST_F(Names, AMisspeltFieldThrowsEvenWithNothingToWriteTo) {
 }
 
 TEST_F(Names, AStandInMakesNothingAndTakesNoWrites) {
-  EXPECT_FALSE(w.world().kinds().built("shield"));
-  EXPECT_EQ(w.make("shield", 10, 10), nullptr);
-  EXPECT_EQ(w.count("shield"), 0);
-  EXPECT_EQ(w.world().setField("shield", "zombie_id", 1.0), 0);
+  EXPECT_FALSE(w.world().kinds().built("M60_buy"));
+  EXPECT_EQ(w.make("M60_buy", 10, 10), nullptr);
+  EXPECT_EQ(w.count("M60_buy"), 0);
+  EXPECT_EQ(w.world().setField("M60_buy", "grow", 1.0), 0);
 }
 
 class Target : public Entity {
