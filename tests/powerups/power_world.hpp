@@ -1,6 +1,6 @@
 #pragma once
 // A running street for the power-ups: the run, the player forms, zombies,
-// explosions and the power-ups themselves, with the countdown over. A test
+// explosions, the power-ups themselves and the menus' continue button, with the countdown over. A test
 // counts what explosion_2 does through its own stand-in, which only counts.
 #include <string>
 
@@ -23,7 +23,7 @@ inline void registerBlast(KindRegistry& k, ScreenRegistry&) { k.add<Blast>("expl
 struct PowerWorld : PartWorld {
   explicit PowerWorld(bool countBlasts = false)
       : PartWorld({countBlasts ? Part(registerBlast) : Part([](KindRegistry&, ScreenRegistry&) {}), registerRun,
-                   registerPlayer, registerZombies, registerStreet, registerPowerups}) {
+                   registerPlayer, registerZombies, registerStreet, registerPowerups, registerMenus}) {
     Blast::made = 0;
     gs().lvl_start = 0;
     gs().num = 3;

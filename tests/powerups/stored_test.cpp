@@ -210,8 +210,17 @@ TEST(Pulse, TheFirstEverPausesTheRunOnceAndSavesThatAtOnce) {
   w.stepUntil([&] { return fieldNumber(msg, "move") == 2; }, 200);
   EXPECT_NEAR(msg->x, 480, 5);
   EXPECT_EQ(msg->y, 320);
-  setFieldNumber(msg, "move", 3);  // what its continue button does
+  w.step(3 * 60 - 1);
+  EXPECT_EQ(w.count("continue_3"), 0);
+  w.step();
+  Entity* cont = w.world().first("continue_3");
+  ASSERT_NE(cont, nullptr);
+  EXPECT_EQ(cont->y, msg->y + 100);
+  w.stepUntil([&] { return cont->xscale > 0.9; }, 120);
+  w.tapOn(cont);
+  const Handle ch = cont->handle();
   w.stepUntil([&] { return w.gone(h); }, 200);
+  EXPECT_TRUE(w.gone(ch));
   EXPECT_EQ(w.gs().paused, 0);
   EXPECT_EQ(w.count("EnemiesCtrl"), 1);
   EXPECT_FALSE(w.plat.audio.musicPausedFlag());
