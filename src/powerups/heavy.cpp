@@ -8,6 +8,7 @@
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
 #include "powerups/street_pickup.hpp"
+#include "session/flow.hpp"
 #include "street/drops.hpp"
 #include "zombies/waves.hpp"
 
@@ -173,6 +174,7 @@ struct TitleRow {
   int frame;
 };
 constexpr TitleRow kTitles[] = {{"mavrok_title", 0}, {"mavrok_title_2", 1}};
+constexpr double kTitleShake = 5;
 
 class MavrokTitle final : public Kind, public Slide {
  public:
@@ -203,7 +205,11 @@ class MavrokTitle final : public Kind, public Slide {
   void onStep() override {
     depth = gs().hud_depth;
     switch (slideStep(x, 0.1, 0.1)) {
-      case SlideEvent::Arrived: setTimer(1, seconds(6)); break;
+      case SlideEvent::Arrived:
+        // The frenzy's title lands with a jolt (looks only: the shake).
+        shakeCamera(world(), kTitleShake);
+        setTimer(1, seconds(6));
+        break;
       case SlideEvent::Left: remove(); break;
       case SlideEvent::None: break;
     }

@@ -176,6 +176,7 @@ TEST(MavrokTitle, PlacesItselfSlidesInStaysSixSecondsAndLeavesRight) {
   const Handle h = t->handle();
   w.stepUntil([&] { return fieldNumber(t, "move") == 2; }, 200);
   EXPECT_NEAR(t->x, 480, 5);
+  EXPECT_EQ(w.count("ShakeCtrl"), 1);  // it lands with a jolt
   w.step(6 * 60);
   EXPECT_EQ(fieldNumber(t, "move"), 3);
   w.stepUntil([&] { return w.gone(h); }, 200);
