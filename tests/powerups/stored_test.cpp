@@ -83,6 +83,31 @@ INSTANTIATE_TEST_SUITE_P(PowerUps, Stock,
                          testing::Values(StoredCase{"airstrike", "airstrike_HUD", &GameState::lvl_missile},
                                          StoredCase{"pulse", "pulse_HUD", &GameState::lvl_pulse}));
 
+// Taken while the button was already shrinking away: counted, and once the
+// button has gone it shrinks away where it is.
+TEST(Airstrike, AFlyingPickupWhoseButtonWentShrinksWhereItIs) {
+  StoredWorld w;
+  w.take("airstrike");
+  w.settledButton("airstrike_HUD");
+  const Handle button = w.world().first("airstrike_HUD")->handle();
+  w.gs().lvl_missile = 0;  // spent: the button starts to go
+  w.step();
+  Entity* late = w.make("airstrike", 170, 340);
+  const Handle h = late->handle();
+  w.stepUntil([&] { return fieldNumber(late, "die") == 1; }, 20);
+  EXPECT_EQ(fieldNumber(late, "fly"), 1);
+  EXPECT_EQ(w.gs().lvl_missile, 1);
+  w.stepUntil([&] { return w.gone(button); }, 60);
+  ASSERT_FALSE(w.gone(h));  // a flight shrinks slowly, the button fast
+  const double y = late->y;
+  w.stepUntil([&] {
+    if (Entity* e = w.at(h)) EXPECT_EQ(e->y, y);
+    return w.gone(h);
+  }, 60);
+  EXPECT_EQ(w.count("airstrike_HUD"), 0);
+  EXPECT_EQ(w.gs().lvl_missile, 1);
+}
+
 TEST(Airstrike, OneStrikeAtATimeForSevenSecondsEachMissileOneBlast) {
   StoredWorld w(true);
   w.gs().lvl_missile = 1;
