@@ -29,15 +29,6 @@ class Canvas {
                     Align align = Align::Center) = 0;
 };
 
-// Text with a one-pixel black outline: black at the four points one pixel
-// left, right, above and below, then `c` in the middle.
-inline void outlinedText(Canvas& canvas, std::string_view font, std::string_view s, double x, double y, Color c,
-                         double alpha) {
-  constexpr int kAround[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-  for (const auto& o : kAround) canvas.text(font, s, x + o[0], y + o[1], kBlack, alpha, Align::Center);
-  canvas.text(font, s, x, y, c, alpha, Align::Center);
-}
-
 class NullCanvas : public Canvas {
  public:
   void sprite(const SpriteInfo&, int, double, double, double, double, double, Color, double) override {}

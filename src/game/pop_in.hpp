@@ -42,12 +42,13 @@ class PopIn : public Kind, public Swell {
     return settled;
   }
 
-  // The pop, then a pulse between the resting scale and `pulseTo` for ever.
-  void pulseFrame(double kUp, double kDown, double pulseTo) {
-    if (popFrame(kUp, kDown)) {
-      grow = 1;
-      size = pulseTo;
-    }
+  // The pop, then a pulse toward `pulseTo` and back for ever; true at each
+  // settle.
+  bool pulseFrame(double kUp, double kDown, double pulseTo) {
+    if (!popFrame(kUp, kDown)) return false;
+    grow = 1;
+    size = pulseTo;
+    return true;
   }
 };
 

@@ -7,13 +7,8 @@
 namespace mv {
 
 void registerStandIns(KindRegistry& k) {
-  k.standIn("GoalsCtrl");    // the goals controller, made with the logo screen
   k.standIn("tut_finish");   // the tutorial's last step: its presence enables the tutorial
   k.standIn("M60_buy");      // the store's M60 offer
-  k.standIn("xp_bar");       // the results' XP bar and the three goals
-  k.standIn("headshot_20");
-  k.standIn("mail_10");
-  k.standIn("bottle_15");
   k.standIn("bottle_msg");   // the tutorial's bottle step, told of broken bottles
 }
 

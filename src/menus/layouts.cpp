@@ -1,5 +1,6 @@
 // What the menu screens hold when they start.
 #include "menus/kinds.hpp"
+#include "progress/kinds.hpp"
 
 namespace mv {
 
@@ -26,6 +27,7 @@ void mainRoomLayout(World& w) {
   w.create("sign_in", 480, 598);
   w.create("achievements", 895, 470);
   w.create("leaderboard", 895, 580);
+  placeBalanceCounters(w);
 }
 
 void plainMenuLayout(World& w) {
@@ -55,6 +57,7 @@ void storeLayout(World& w) {
   placeMenuBackdrop(w);
   w.create("txt_store", 480, 70);
   w.create("back", 120, 580);
+  placeBalanceCounters(w);
 }
 
 }  // namespace mv

@@ -5,6 +5,7 @@
 // power-up's button is up, pickups of the other vanish.
 #include <algorithm>
 
+#include "game/counting.hpp"
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
 #include "powerups/street_pickup.hpp"
@@ -213,7 +214,7 @@ class StockButton final : public Kind, public Swell {
   void onDraw(Canvas& c) override {
     drawSelf(c);
     if (start != 1) return;
-    outlinedText(c, "hud_big", std::to_string(static_cast<long long>(stock())), x + 38, y + 38, kWhite, alpha);
+    outlinedText(c, "hud_big", wholeText(stock()), x + 38, y + 38, kWhite, alpha);
   }
 
  private:

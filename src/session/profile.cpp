@@ -78,6 +78,8 @@ class Ctrl : public Kind {
       // An absent "last" reads as today; an absent "review_time" as 0.
       for (const ProfileKey& k : kProfileKeys)
         s.*k.field = st.read(kProfile, kMain, k.key, k.field == &SessionState::last ? today : k.fallback);
+      // A threshold of 0 or less could never be counted toward.
+      if (s.next_xp <= 0) s.next_xp = 800;
       st.write(kProfile, kMain, {{"played", s.played + 1}, {"last", static_cast<double>(today)}});
     } else {
       std::vector<std::pair<std::string, double>> keys;
@@ -179,8 +181,10 @@ class Ctrl : public Kind {
 
 // Before the first screen's layout, whichever screen that is, so every
 // entity of it already finds the profile and the session fields set.
+// The goals load here too, before any run can add to their counters.
 void startSession(World& w) {
   if (w.count("Ctrl") == 0) w.create("Ctrl", 0, 0);
+  if (w.count("GoalsCtrl") == 0) w.create("GoalsCtrl", 0, 0);
 }
 
 KindDef sessionCtrl() { return kindDef<Ctrl>(); }

@@ -245,7 +245,8 @@ TEST_F(PauseTest, EndingFromThePauseDropsTheRun) {
   // ...and nothing banked or saved.
   EXPECT_EQ(g.stars, 1000);
   EXPECT_EQ(g.best_dist, 10);
-  EXPECT_FALSE(plat.storage.has("init.ini", "Main", "stars"));
+  // The menu's balance counter saves the balance as it is, unbanked.
+  EXPECT_EQ(plat.storage.read("init.ini", "Main", "stars", -1), 1000);
   EXPECT_FALSE(plat.storage.has("init.ini", "Main", "best_dist"));
   EXPECT_FALSE(plat.storage.exists("goals.ini"));
   EXPECT_FALSE(plat.audio.playing("snd_groan"));
