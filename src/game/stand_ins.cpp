@@ -8,7 +8,6 @@ namespace mv {
 
 void registerStandIns(KindRegistry& k) {
   k.standIn("GoalsCtrl");    // the goals controller, made with the logo screen
-  k.standIn("tut_finish");   // the tutorial's last step: its presence enables the tutorial
   k.standIn("M60_buy");      // the store's M60 offer
   k.standIn("xp_bar");       // the results' XP bar and the three goals
   k.standIn("headshot_20");
@@ -19,7 +18,6 @@ void registerStandIns(KindRegistry& k) {
   k.standIn("airstrike");
   k.standIn("pulse");
   k.standIn("survive");      // a survivor, sent by the props director
-  k.standIn("bottle_msg");   // the tutorial's bottle step, told of broken bottles
 }
 
 }  // namespace mv

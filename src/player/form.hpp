@@ -57,6 +57,8 @@ class PlayerForm : public Kind, public HitFeedback {
   virtual void onTimer1() {}
   // At death, before the weapons are told to die.
   virtual void onDeath() {}
+  // Whether the form, made at a run's very start, raises the countdown.
+  virtual bool opensRun() const { return true; }
   // Creates a kind of another part when the game has it (a trimmed game
   // for one part's tests may not); returns its handle, empty otherwise.
   Handle spawn(const char* kind, double x, double y);
@@ -135,6 +137,23 @@ class PlayerSurvive final : public PlayerForm {
  protected:
   void createForm() override;
   void onDeath() override;
+  std::vector<Handle> weapons() const override { return {gun}; }
+};
+
+// The tutorial's form: the revolver drill (`642_tutorial`) and no walk
+// until the lesson unlocks it (`canmove` 1).
+class PlayerTutorial final : public PlayerForm {
+ public:
+  Handle gun;
+  static void describe(FieldsOf<PlayerTutorial, Entity>& f) {
+    PlayerForm::describe(f);
+    f.ref(MV_MEMBER(PlayerTutorial, gun));
+  }
+
+ protected:
+  void createForm() override;
+  void onTimer1() override;
+  bool opensRun() const override { return false; }
   std::vector<Handle> weapons() const override { return {gun}; }
 };
 
