@@ -20,6 +20,10 @@ constexpr double kOffRight = 2000;   // where cards wait and leave to
 constexpr double kCardShake = 5;     // the shake as a card or step leaves
 constexpr double kMarkerRadius = 36; // the marker's ring at scale 1
 constexpr double kFinishStar = 10;
+// The bottle count rests at the foot of the street, in the middle: the
+// moving lesson leaves the player at the top of his walk, where a card in
+// the strip's corner would hide him for the whole shooting step.
+constexpr double kBottleCountX = 480, kBottleCountY = 596;
 
 // A step title, told its task is done (see StepTitle::done).
 void titleDone(World& w, const char* kind);
@@ -42,7 +46,7 @@ void unlockRevolver(World& w) { static_cast<GameState&>(w.state()).wepcan[1] = 1
 
 constexpr LessonRow kLessons[] = {
     {"tut_moving", true, "move_area", unlockWalk, "move_target", 56, 470},
-    {"tut_shooting", false, "shoot_area", unlockRevolver, "bottle_msg", 158, 139},
+    {"tut_shooting", false, "shoot_area", unlockRevolver, "bottle_msg", kBottleCountX, kBottleCountY},
 };
 
 // In past its place by 40 pixels, back to it, then a pulse for ever; 6 s
