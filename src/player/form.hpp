@@ -1,10 +1,11 @@
 #pragma once
-// The four player forms: `player_main` (the selected gun), `player_M60` and
-// `player_RPG` (18 s of Mavrok mode with a heavy weapon) and
-// `player_survive` (escorting a survivor, with the revolver). They share
-// the walk along the left strip, the bite feedback, the start of the run's
-// countdown and the death; each form differs only in its weapons, its
-// sound and music, and how it ends.
+// The player forms: `player_main` (the selected gun), `player_M60` and
+// `player_RPG` (18 s of Mavrok mode with a heavy weapon),
+// `player_survive` (escorting a survivor, with the revolver) and
+// `player_tutorial` (the first launch's lessons). They share the walk along
+// the left strip, the bite feedback, the start of the run's countdown and
+// the death; each form differs only in its weapons, its sound and music,
+// and how it ends.
 //
 // The contacts that change forms belong to the parts that bring the other
 // party (survivor, heavy-weapon pickups); they call the public entry points
