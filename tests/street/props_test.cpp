@@ -346,10 +346,11 @@ TEST(Breakables, TheRocketStopsAtThem) {
 
 // --- drops -------------------------------------------------------------------
 
-// Stand in for the pickups, so that a drop can be seen.
+// Stand in for the pickups not built, so that every drop can be seen.
 class DropProbe : public Entity {};
 void registerDropProbes(KindRegistry& k, ScreenRegistry&) {
-  for (const DropRow& r : kDrops) k.add<DropProbe>(r.kind);
+  for (const DropRow& r : kDrops)
+    if (!k.built(r.kind)) k.add<DropProbe>(r.kind);
 }
 
 TEST(Drops, TheTableWeighsTwelve) {
@@ -377,9 +378,11 @@ TEST(Drops, EachTypeMakesItsPickupAndAnUnknownOneNothing) {
   EXPECT_EQ(createDrop(s.world(), 400, 300, 7), nullptr);
 }
 
-TEST(Drops, WithoutThePickupsNothingDrops) {
+TEST(Drops, APickupNotBuiltDropsNothing) {
   StreetWorld s;
-  for (const DropRow& row : kDrops) EXPECT_EQ(createDrop(s.world(), 400, 300, row.type), nullptr) << row.kind;
+  for (const DropRow& row : kDrops)
+    if (!s.world().kinds().built(row.kind))
+      EXPECT_EQ(createDrop(s.world(), 400, 300, row.type), nullptr) << row.kind;
 }
 
 int dropsLeft(StreetWorld& s) {
