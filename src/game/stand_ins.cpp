@@ -7,9 +7,7 @@
 namespace mv {
 
 void registerStandIns(KindRegistry& k) {
-  k.standIn("tut_finish");   // the tutorial's last step: its presence enables the tutorial
   k.standIn("M60_buy");      // the store's M60 offer
-  k.standIn("bottle_msg");   // the tutorial's bottle step, told of broken bottles
 }
 
 }  // namespace mv

@@ -35,12 +35,22 @@ void registerMenus(KindRegistry& k, ScreenRegistry& s) {
   k.define("txt_music", creditCard);
   k.define("txt_code", creditCard);
   k.define("txt_name", creditCard);
+  k.define("tut_moving", lessonCard);
+  k.define("tut_shooting", lessonCard);
+  k.define("text_moving", stepTitle);
+  k.define("text_shooting", stepTitle);
+  k.define("move_target", moveTarget());
+  k.define("pointer", tutorialPointer());
+  k.define("bottle_msg", bottleMsg());
+  k.define("bottleCtrl", bottleCtrl());
+  k.define("tut_finish", tutFinish());
 
   s.add({"Main_Room", kScreenW, kScreenH, mainRoomLayout});
   s.add({"Weapons", kScreenW, kScreenH, storeLayout});
   s.add({"Mavrok", kScreenW, kScreenH, storeLayout});
   s.add({"Options", kScreenW, kScreenH, optionsLayout});
   s.add({"Credits", kScreenW, kCreditsH, creditsLayout});
+  s.add({"Tutorial", kScreenW, kScreenH, tutorialLayout});
 }
 
 }  // namespace mv

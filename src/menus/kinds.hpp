@@ -1,7 +1,8 @@
 #pragma once
 // The menus' kinds and screens: the buttons, the backdrop and its shapes,
 // the store title, the drag camera of screens larger than the display, the
-// main menu's messages, the options' switches and the credits.
+// main menu's messages, the options' switches, the credits and the
+// first-launch tutorial.
 // kinds.cpp names each once.
 #include <string_view>
 
@@ -36,6 +37,14 @@ KindDef goreSwitch();
 KindDef musicSwitch();
 KindDef creditsTitle();
 KindDef creditCard(std::string_view name);
+// The tutorial; the lesson cards and step titles by their table row.
+KindDef lessonCard(std::string_view name);
+KindDef stepTitle(std::string_view name);
+KindDef moveTarget();
+KindDef tutorialPointer();
+KindDef bottleMsg();
+KindDef bottleCtrl();
+KindDef tutFinish();
 
 // The backdrop every menu screen starts with.
 void placeMenuBackdrop(World& w);
@@ -45,6 +54,8 @@ void plainMenuLayout(World& w);
 void storeLayout(World& w);
 void optionsLayout(World& w);
 void creditsLayout(World& w);
+// The street, the player and the moving lesson.
+void tutorialLayout(World& w);
 
 // The credits screen is taller than the display and scrolls by drag.
 inline constexpr double kCreditsH = 1500;

@@ -50,6 +50,8 @@ inline constexpr const WeaponRow& weaponRow(int n) { return kWeaponTable[static_
 // The revolver also rides on the survivor-carrying form, which takes
 // precedence over the normal one.
 inline constexpr const char* kSurviveForm = "player_survive";
+// The tutorial's revolver rides only on the tutorial's form.
+inline constexpr const char* kTutorialForm = "player_tutorial";
 
 // Where weapons and their displays appear.
 inline constexpr double kHudX = 900, kHudY = 576;

@@ -62,9 +62,12 @@ class Fire : public Kind {
   void onStep() override { depth = -(y + 10); }
 };
 
+// A weapon of the run, or (`drill`) the tutorial's revolver: that one waits
+// locked until the lesson unlocks it, rides on the tutorial's form, makes no
+// display and stays whatever weapon is carried; it fires by the same rule.
 class Weapon : public Kind {
  public:
-  explicit Weapon(int n = 1) : val(n), row_(weaponRow(n)) {}
+  explicit Weapon(int n = 1, bool drill = false) : val(n), row_(weaponRow(n)), drill_(drill) {}
 
   int val;
   double fdist = 0, fdir = 0;
@@ -83,12 +86,13 @@ class Weapon : public Kind {
 
   void onCreate() override {
     gs().wepcan[val] = 0;
-    setTimer(0, seconds(gs().lvl_start == 1 ? kOpeningDelay : row_.delay));
     fdist = std::hypot(row_.muzzleX, row_.muzzleY);
     fdir = pointDirection(0, 0, row_.muzzleX, row_.muzzleY);
+    die = 0;
+    if (drill_) return;
+    setTimer(0, seconds(gs().lvl_start == 1 ? kOpeningDelay : row_.delay));
     if (row_.deploySound) sound(row_.deploySound, 10);
     world().create(row_.hud, kHudX, kHudY);
-    die = 0;
   }
 
   void onTimer(int n) override {
@@ -104,7 +108,7 @@ class Weapon : public Kind {
       if (ready == 1) frame = can ? 0 : 1;
       else if (!can) frame = 0;
     }
-    if (g.num != val) {
+    if (g.num != val && !drill_) {
       remove();
       return;
     }
@@ -124,10 +128,15 @@ class Weapon : public Kind {
 
  private:
   const WeaponRow& row_;
+  bool drill_;
 
   void attach() {
     Entity* form = nullptr;
-    if (val == 1) form = world().first(kSurviveForm);
+    if (drill_) {
+      form = world().first(kTutorialForm);
+      if (!form) return;
+    }
+    if (!form && val == 1) form = world().first(kSurviveForm);
     if (!form) form = world().first(row_.ridesOn);
     if (!form) {
       die = 1;
@@ -186,6 +195,7 @@ class Weapon : public Kind {
 }  // namespace
 
 KindDef weapon(std::string_view name) { return kindDef<Weapon>(rowNamed(kWeaponTable, &WeaponRow::kind, name).num); }
+KindDef tutorialRevolver() { return kindDef<Weapon>(1, true); }
 KindDef refire() { return kindDef<Refire>(); }
 KindDef muzzleFire() { return kindDef<Fire>(); }
 

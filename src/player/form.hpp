@@ -1,10 +1,11 @@
 #pragma once
-// The four player forms: `player_main` (the selected gun), `player_M60` and
-// `player_RPG` (18 s of Mavrok mode with a heavy weapon) and
-// `player_survive` (escorting a survivor, with the revolver). They share
-// the walk along the left strip, the bite feedback, the start of the run's
-// countdown and the death; each form differs only in its weapons, its
-// sound and music, and how it ends.
+// The player forms: `player_main` (the selected gun), `player_M60` and
+// `player_RPG` (18 s of Mavrok mode with a heavy weapon),
+// `player_survive` (escorting a survivor, with the revolver) and
+// `player_tutorial` (the first launch's lessons). They share the walk along
+// the left strip, the bite feedback, the start of the run's countdown and
+// the death; each form differs only in its weapons, its sound and music,
+// and how it ends.
 //
 // The contacts that change forms belong to the parts that bring the other
 // party: the survivor and the heavy-weapon pickups, in their contacts with
@@ -57,6 +58,8 @@ class PlayerForm : public Kind, public HitFeedback {
   virtual void onTimer1() {}
   // At death, before the weapons are told to die.
   virtual void onDeath() {}
+  // Whether the form, made at a run's very start, raises the countdown.
+  virtual bool opensRun() const { return true; }
   // Creates a kind of another part when the game has it (a trimmed game
   // for one part's tests may not); returns its handle, empty otherwise.
   Handle spawn(const char* kind, double x, double y);
@@ -148,6 +151,23 @@ class PlayerSurvive final : public ForcedGunForm {
 
  protected:
   void createForm() override;
+  std::vector<Handle> weapons() const override { return {gun}; }
+};
+
+// The tutorial's form: the revolver drill (`642_tutorial`) and no walk
+// until the lesson unlocks it (`canmove` 1).
+class PlayerTutorial final : public PlayerForm {
+ public:
+  Handle gun;
+  static void describe(FieldsOf<PlayerTutorial, Entity>& f) {
+    PlayerForm::describe(f);
+    f.ref(MV_MEMBER(PlayerTutorial, gun));
+  }
+
+ protected:
+  void createForm() override;
+  void onTimer1() override;
+  bool opensRun() const override { return false; }
   std::vector<Handle> weapons() const override { return {gun}; }
 };
 

@@ -42,7 +42,7 @@ Handle PlayerForm::spawn(const char* kind, double px, double py) {
 void PlayerForm::onTimer(int n) {
   if (n == 0) {
     // Only a player_main at the very start of a run meets lvl_start 1.
-    if (gs().lvl_start == 1) {
+    if (gs().lvl_start == 1 && opensRun()) {
       Entity* dark = world().create("dark_start", 0, 0);
       if (Entity* digit = world().get(spawn("countdown_3", world().screenW() / 2, world().screenH() / 2)))
         digit->depth = dark->depth - 2;
@@ -207,10 +207,21 @@ void PlayerSurvive::endEscort() {
   becomeForm("player_main");
 }
 
+// --- player_tutorial ------------------------------------------------------------
+
+void PlayerTutorial::createForm() {
+  canmove = 0;
+  gun = spawn("642_tutorial", x + 25, y);
+  setTimer(1, seconds(1.0 / 3));
+}
+
+void PlayerTutorial::onTimer1() { sound("snd_playerdeploy", 10); }
+
 KindDef playerMain() { return kindDef<PlayerMain>(); }
 KindDef playerHeavy(std::string_view name) {
   return kindDef<PlayerHeavy>(std::cref(rowNamed(kHeavyForms, &HeavyFormRow::kind, name)));
 }
 KindDef playerSurvive() { return kindDef<PlayerSurvive>(); }
+KindDef playerTutorial() { return kindDef<PlayerTutorial>(); }
 
 }  // namespace mv

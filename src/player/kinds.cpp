@@ -8,7 +8,10 @@ void registerPlayer(KindRegistry& k, ScreenRegistry& /*s*/) {
   k.define("player_M60", playerHeavy, {.family = "player"});
   k.define("player_RPG", playerHeavy, {.family = "player"});
   k.define("player_survive", playerSurvive(), {.family = "player"});
+  k.define("player_tutorial", playerTutorial(), {.family = "player"});
   k.define("move_area", moveArea());
+  k.define("shoot_area", shootArea());
+  k.define("642_tutorial", tutorialRevolver());
   k.define("WepCtrl", wepCtrl(), {.persistent = true});
   k.define("642", weapon);
   k.define("shotgun", weapon);

@@ -19,7 +19,6 @@ void registerSession(KindRegistry& k, ScreenRegistry& s) {
 
   s.add({"Logo", kScreenW, kScreenH, logoLayout});
   s.add({"Loading", kScreenW, kScreenH, loadingLayout});
-  s.add({"Tutorial", kScreenW, kScreenH, plainMenuLayout});
 }
 
 }  // namespace mv

@@ -1,5 +1,5 @@
-// What the session's screens hold when they start: the logo, the loading
-// screen and the tutorial.
+// What the session's screens hold when they start: the logo and the
+// loading screen.
 #include "menus/kinds.hpp"
 #include "session/kinds.hpp"
 

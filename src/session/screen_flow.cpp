@@ -16,8 +16,8 @@ class LogoCtrl : public Kind {
   void onCreate() override { setTimer(0, seconds(5)); }
   void onTimer(int n) override {
     if (n != 0) return;
-    // While the tutorial's kinds are stand-ins the first launch goes to the
-    // menu and leaves "tutorial" alone, so the tutorial shows once built.
+    // A game built without the tutorial's kinds (a trimmed test world) goes
+    // to the menu and leaves "tutorial" alone.
     const bool tutorialReady = world().kinds().built("tut_finish");
     if (gs().played == 0 && gs().tutorial == 1 && tutorialReady) {
       gs().tutorial -= 1;

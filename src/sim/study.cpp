@@ -68,6 +68,9 @@ void prepareRun(ScriptRunner& runner, const World& w, const StudyRun& r) {
     run("state max_hp " + formatNumber(maxHp));
     run("state hp " + formatNumber(maxHp));
   }
+  // A study measures runs: its player has seen the tutorial, so the first
+  // run starts from the menu with no tutorial stars or bottles in it.
+  run("state tutorial 0");
 }
 
 // Watches one run from outside, as a statistician would: the game's own

@@ -21,6 +21,7 @@ TEST(Loop, RunsAgainAndAgainWithoutLeaksOrDoubleBanking) {
   GameHarness h;
   h.start();
   ASSERT_EQ(h.world().screen(), "Logo");
+  h.gs().tutorial = 0;  // a player who has seen it
   ASSERT_TRUE(stepUntil(h, seconds(6), [&] { return h.world().screen() == "Main_Room"; }));
   h.step(40);
   const int menuEntities = h.world().liveCount();

@@ -63,7 +63,7 @@ TEST(ScreenFlow, EveryScreenOfTheGameExistsAndHasAWayOn) {
     h.step(2);
   }
   // Screens filled in later still lead back to the menu.
-  for (const char* s : {"Weapons", "Mavrok", "Options", "Credits", "Tutorial"}) {
+  for (const char* s : {"Weapons", "Mavrok", "Options", "Credits"}) {
     h.world().start(s);
     EXPECT_EQ(h.world().count("back"), 1) << s;
   }
@@ -108,29 +108,40 @@ void relaunch(GameHarness& h) {
   h.start("Logo");
 }
 
-// The tutorial's last step built: a kind in place of its stand-in.
-class TutorialFinish : public Entity {};
-void registerTutorialFinish(KindRegistry& k, ScreenRegistry&) { k.add<TutorialFinish>("tut_finish"); }
-
-TEST(ScreenFlow, FirstLaunchGoesToTheMenuWhileTheTutorialIsAStandIn) {
+TEST(ScreenFlow, FirstLaunchGoesToTheTutorialOnceAndForAll) {
   GameHarness h;
-  ASSERT_FALSE(h.world().kinds().built("tut_finish"));
   h.start("Logo");
-  h.step(seconds(5));
-  EXPECT_EQ(h.world().screen(), "Main_Room");
-  EXPECT_EQ(h.plat.audio.track(), "music_menu");
-  EXPECT_EQ(h.plat.storage.read("init.ini", "Main", "tutorial", -1), 1);  // kept for when it is built
-}
-
-TEST(ScreenFlow, FirstLaunchGoesToTheTutorialOnceItIsBuilt) {
-  GameHarness h(1, 15, registerTutorialFinish);
-  h.start("Logo");
-  h.step(seconds(5));
+  h.step(seconds(5) - 1);
+  EXPECT_EQ(h.plat.storage.read("init.ini", "Main", "tutorial", -1), 1);
+  h.step();
   EXPECT_EQ(h.world().screen(), "Tutorial");
-  EXPECT_FALSE(h.plat.audio.everPlayedMusic());
+  EXPECT_EQ(h.gs().tutorial, 0);
   EXPECT_EQ(h.plat.storage.read("init.ini", "Main", "tutorial", -1), 0);
+  // The menu music starts over as the moving lesson comes in.
+  EXPECT_EQ(h.plat.audio.track(), "music_menu");
+  EXPECT_TRUE(h.plat.audio.musicLooping());
+  EXPECT_EQ(h.world().count("player_tutorial"), 1);
+  EXPECT_EQ(h.world().count("star_HUD"), 1);
+  EXPECT_EQ(h.world().first("star_HUD")->x, 828);
+  EXPECT_EQ(h.world().first("star_HUD")->y, 75);
 }
 
+// Closing the game during the tutorial (the process ends with it on screen)
+// skips it for good, as does every later launch.
+TEST(ScreenFlow, NoTutorialOnAnyLaterLaunch) {
+  GameHarness h;
+  h.start("Logo");
+  h.step(seconds(5) + 60);
+  ASSERT_EQ(h.world().screen(), "Tutorial");
+  for (int launch = 0; launch < 2; ++launch) {
+    relaunch(h);
+    h.step(seconds(5));
+    EXPECT_EQ(h.world().screen(), "Main_Room") << launch;
+    EXPECT_EQ(h.plat.audio.track(), "music_menu");
+  }
+}
+
+// The launch already counts as played, so the next one is not a first.
 TEST(ScreenFlow, FirstLaunchEndedBeforeTheLogoFinishedSkipsTheTutorialNextTime) {
   GameHarness h;
   h.start("Logo");

@@ -49,7 +49,7 @@ TEST_P(StartUp, InitialisesWithTheInterstitialUnitAndLoadsOnce) {
   GameHarness h;
   h.plat.device.os_ = GetParam();
   h.start("Logo");
-  h.step(seconds(5) + 30);  // on to the menu
+  h.step(seconds(5) + 30);  // on to the tutorial
   ASSERT_GE(h.plat.log.size(), 2u);
   EXPECT_EQ(h.plat.log[0].op, "ad_init");
   EXPECT_EQ(h.plat.log[0].id, settings::kInterstitialUnit);
@@ -493,6 +493,7 @@ TEST(Desktop, CallsNothingBeyondStartUp) {
   GameHarness h;
   h.plat.ads.setReady();
   h.start("Logo");
+  h.gs().tutorial = 0;
   h.gs().headshots = 600;
   h.gs().killed = 1200;
   h.step(seconds(5) + 60);

@@ -319,6 +319,7 @@ TEST(SimProtocol, BadCommandLine) {
 TEST(SimProtocol, QuittingFromTheMenuEndsTheDriverWithStatusZero) {
   ScratchDir data;
   auto out = run(
+      "state tutorial 0\n"  // a player who has seen the tutorial
       "step 360\n"
       "tap 905 55\n"    // the close button
       "step 60\n"
@@ -327,9 +328,9 @@ TEST(SimProtocol, QuittingFromTheMenuEndsTheDriverWithStatusZero) {
       "step 100\n"
       "screen\n",
       {"--data", data.path.string()});
-  ASSERT_EQ(out.size(), 5u) << "no line is read after the quit";
-  EXPECT_EQ(out[3]["count"], 1);
-  EXPECT_EQ(out[4]["frame"], 424);
+  ASSERT_EQ(out.size(), 6u) << "no line is read after the quit";
+  EXPECT_EQ(out[4]["count"], 1);
+  EXPECT_EQ(out[5]["frame"], 424);
   EXPECT_NE(data.read("init.ini").find("total_time="), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 // The browser build in a real browser: Debian's Chromium, headless, driven
 // by playwright-core, loads the page from 127.0.0.1, taps with real touch
-// events through the logo and the main menu into a run, fires at a zombie,
+// events through the logo (into the first launch's tutorial; a reload then
+// skips it) and the main menu into a run, fires at a zombie,
 // hides and shows the tab, then reloads and checks that the profile stayed.
 //
 //   node tests/web/browser_test.mjs --page DIR --modules DIR [--shots DIR]
@@ -254,6 +255,15 @@ async function main() {
     check(audioBefore === 'suspended' && s.audio === 'running', 'the sound starts with the first touch',
       `before: ${audioBefore}, after: ${s.audio}`);
     check(await page.evaluate(() => document.fullscreenElement !== null), 'the first tap goes full screen');
+    // A fresh profile's first launch opens the tutorial, once: it is marked
+    // seen as it opens, so the next launch goes to the main menu.
+    s = await waitFor(page, 'the tutorial', (x) => x.screen === 'Tutorial', 15000);
+    await sleep(1500);  // its cards slide in
+    const tutorial = await shot(page, '2-tutorial', await screenBox(page));
+    check(tutorial.s.lit > 0.2, 'the first launch opens the tutorial', `lit ${tutorial.s.lit.toFixed(3)}`);
+    await waitFor(page, 'the tutorial marked seen on disk', (x) => x.saves.loaded && !x.saves.pending, 10000);
+    await page.reload();
+    await waitFor(page, 'the first frame of the second launch', (x) => x.firstFrameMs !== null, 30000);
     s = await waitFor(page, 'the main menu', (x) => x.screen === 'Main_Room', 15000);
     await sleep(1500);  // buttons pop in
     const menuBox = await screenBox(page);  // full screen may have resized the page

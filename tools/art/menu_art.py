@@ -480,47 +480,52 @@ sprite('stars_1', 64, 64, 1, (32, 32), o_circle(32, 32, 26), lambda k: star(32, 
 # --------------------------------------------------------------------- tutorial
 
 
-def lesson(title, rows, icon):
+def lesson(title, row, icon):
+    # One idea a card, in type large enough for a phone held at arm's length.
     return lambda k: ''.join([panel_art(640, 200, colour='#2a3040'), icon,
-                              ctext(360, 54, title, 44, fill=GOLD, sw=5),
-                              lines(360, 108, rows, 28)])
+                              ctext(380, 92, title, 58, fill=GOLD, sw=5),
+                              ctext(380, 150, row, 44, fill=CREAM, sw=4)])
 
 
 HAND = ''.join([circle(84, 104, 44, '#ffd23a', stroke=None, sw=0, extra='opacity="0.25"'),
                 path('M76,80 q0,-14 8,-14 q8,0 8,14 v22 q10,-4 18,2 q8,6 4,22 q-4,20 -24,20 q-22,0 -28,-18 '
                      'l-8,-22 q0,-8 8,-6 l6,10 z', '#e8b48a', sw=3.5)])
+# The hand turned to point left, its fingertip at (46, 104).
+HAND_LEFT = g(HAND, transform='rotate(-90,84,104)')
 sprite('tut_moving', 640, 200, 1, (314, 95), o_rect(4, 4, 630, 190),
-       lesson('MOVING', ['TOUCH AND HOLD THE LEFT EDGE', 'OF THE SCREEN TO WALK UP AND DOWN.'], HAND))
+       lesson('HOLD THE LEFT EDGE', 'TO WALK UP AND DOWN', g(HAND_LEFT, transform='translate(-10,0)')))
 CROSS = ''.join([circle(84, 104, 34, 'none', stroke='#e0413a', sw=6), circle(84, 104, 6, '#e0413a', sw=2),
                  path('M84,58 v24 M84,126 v24 M38,104 h24 M106,104 h24', stroke='#e0413a', sw=6)])
+# The fingertip on the crosshair's middle.
+TAP = ''.join([CROSS, g(HAND, transform='translate(0,38)')])
 sprite('tut_shooting', 640, 200, 1, (314, 95), o_rect(4, 4, 630, 190),
-       lesson('SHOOTING', ['TAP THE STREET TO FIRE AT THAT POINT.', 'BREAK THE BOTTLES!'], CROSS))
+       lesson('TAP THE STREET', 'TO SHOOT RIGHT THERE', g(TAP, transform='translate(0,-14)')))
 
 
-def step_title(word):
+def step_title(task, done):
     def f(k):
         col = '#2a9a4a' if k else '#2f86d8'
-        out = [banner_art(380, 84, word if not k else f'{word} - DONE!', None, colour=col, big_size=46)]
-        return ''.join(out)
+        return banner_art(380, 84, done if k else task, None, colour=col, big_size=44)
     return f
 
 
-sprite('text_moving', 380, 84, 2, (190, 42), o_rect(8, 6, 372, 80), step_title('MOVE'))
-sprite('text_shooting', 380, 84, 2, (190, 42), o_rect(8, 6, 372, 80), step_title('SHOOT'))
+sprite('text_moving', 380, 84, 2, (190, 42), o_rect(8, 6, 372, 80), step_title('WALK TO THE RINGS', 'WALKING: DONE!'))
+sprite('text_shooting', 380, 84, 2, (190, 42), o_rect(8, 6, 372, 80), step_title('BREAK 3 BOTTLES', 'SHOOTING: DONE!'))
 
 sprite('move_target', 84, 84, 1, (42, 42), o_circle(42, 42, 36), lambda k: ''.join([
     circle(42, 42, 38, '#ffd23a', stroke=None, sw=0, extra='opacity="0.3"'),
     circle(42, 42, 30, 'none', stroke=GOLD, sw=7), circle(42, 42, 30, 'none', stroke=INK, sw=2),
     circle(42, 42, 12, GOLD, sw=3)]))
-# an arrow to the right of its marker, pointing at it
-sprite('pointer', 130, 60, 1, (8, 30), o_rect(40, 8, 128, 52), lambda k: ''.join([
-    poly([(44, 30), (76, 8), (76, 20), (124, 20), (124, 40), (76, 40), (76, 52)], GOLD, sw=4)]))
+# a finger right of its marker, pointing at it: the origin sits on the
+# marker's middle, the fingertip just outside its ring
+sprite('pointer', 150, 100, 1, (0, 50), o_rect(46, 8, 146, 92),
+       lambda k: g(HAND_LEFT, transform='translate(6,-54)'))
 
 
 def shoot_area(k):
     return ''.join([rect(6, 6, 832, 494, '#ff4a3a', rx=26, stroke=None, sw=0, extra='opacity="0.10"'),
                     rect(6, 6, 832, 494, 'none', rx=26, stroke='#ff6a5a', sw=6, extra='stroke-dasharray="26 16"'),
-                    g(CROSS, transform='translate(338,150) scale(2)', opacity=0.6)])
+                    g(TAP, transform='translate(338,150) scale(2)', opacity=0.7)])
 
 
 sprite('shoot_area', 844, 506, 1, (0, 0), o_rect(0, 0, 844, 506), shoot_area)
@@ -531,5 +536,5 @@ sprite('bottle_msg', 230, 90, 1, (124, 45), o_rect(4, 4, 226, 86), lambda k: ''.
     slot(64, 22, 184, 68)]))
 
 sprite('tut_finish', 640, 220, 1, (320, 110), o_rect(4, 4, 630, 210), lambda k: ''.join([
-    panel_art(640, 220, 'WELL DONE!', title_colour='#2a9a4a'),
-    lines(316, 132, ['NOW THE REAL THING. STAY ALIVE,', 'AIM FOR THE HEAD AND COLLECT STARS!'], 30)]))
+    panel_art(640, 220, 'WELL DONE!', title_colour='#2a9a4a', title_size=64),
+    ctext(320, 160, 'NOW SURVIVE THE ZOMBIES!', 46, fill=CREAM, sw=4)]))
