@@ -62,7 +62,7 @@ TEST(ScreenFlow, EveryScreenOfTheGameExistsAndHasAWayOn) {
     ASSERT_NO_THROW(h.world().start(s)) << s;
     h.step(2);
   }
-  // Screens filled in later still lead back to the menu.
+  // The menu screens lead back to the menu.
   for (const char* s : {"Weapons", "Mavrok", "Options", "Credits"}) {
     h.world().start(s);
     EXPECT_EQ(h.world().count("back"), 1) << s;
