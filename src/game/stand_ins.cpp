@@ -12,7 +12,7 @@ void registerStandIns(KindRegistry& k) {
   k.standIn("EnviroCtrl");   // the run's props and survivors director
   k.standIn("tut_finish");   // the tutorial's last step: its presence enables the tutorial
   k.standIn("sure_msg");     // the quit confirmation of the close button
-  k.standIn("M60_buy");      // the store's M60 offer
+  k.standIn("star_menu_HUD_2");  // the red balance a drop unlock pops again
   k.standIn("xp_bar");       // the results' XP bar and the three goals
   k.standIn("headshot_20");
   k.standIn("mail_10");

@@ -8,6 +8,14 @@
 
 namespace mv {
 
+// A re-arm level that rises by 0.1 a frame and stops at 1, so a button or
+// switch that zeroes it on a touch takes the next touch 10 frames later.
+inline void rearmStep(double& level) {
+  if (level >= 1) return;
+  level += 0.1;
+  if (fge(level, 1)) level = 1;
+}
+
 // No delay or size_origin field: the wait is not kept and the rest is 1.
 class MenuButton : public PopIn {
  public:

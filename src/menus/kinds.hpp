@@ -1,7 +1,11 @@
 #pragma once
 // The menus' kinds and screens: the buttons, the backdrop and its shapes,
-// the store title and the drag camera of screens larger than the display.
-// kinds.cpp names each once.
+// the store title and the drag camera of screens larger than the display,
+// the store items and the Mavrok explanation, and the pre-run bonus cards
+// (built, offered on no screen: see bonus_cards.cpp). kinds.cpp names each
+// once.
+#include <string_view>
+
 #include "engine/kinds.hpp"
 #include "engine/screens.hpp"
 #include "engine/world.hpp"
@@ -21,12 +25,25 @@ KindDef shape(double alphaLo, double alphaHi);
 KindDef sine();
 KindDef menuBackdrop();
 KindDef dragCamera();
+// A store item by its table row (store.cpp).
+KindDef storeItem(std::string_view name);
+KindDef mavrokMsg();
+KindDef continueButton3();
+// The bonus cards, and their panels, title and caption, by table row.
+KindDef bonusCard(std::string_view name);
+KindDef bonusSlider(std::string_view name);
 
 // The backdrop every menu screen starts with.
 void placeMenuBackdrop(World& w);
 void mainRoomLayout(World& w);
 // The backdrop and a way back to the main menu.
 void plainMenuLayout(World& w);
+// The title, the way back and the balances of both stores; then each
+// store's items. The stores are taller than the display and scroll.
 void storeLayout(World& w);
+void weaponsLayout(World& w);
+void mavrokLayout(World& w);
+
+inline constexpr double kStoreH = 840;
 
 }  // namespace mv

@@ -36,4 +36,23 @@ void storeLayout(World& w) {
   w.create("back", 120, 580);
 }
 
+// Two columns on the gun store, one on the red-star store, rows 190 apart
+// below the title and the balances.
+void weaponsLayout(World& w) {
+  storeLayout(w);
+  w.create("buy_642", 300, 255);
+  w.create("buy_shotgun", 660, 255);
+  w.create("buy_M4", 300, 445);
+  w.create("buy_launcher", 660, 445);
+  w.create("buy_P90", 300, 635);
+  w.create("upgrade_health", 660, 635);
+}
+
+void mavrokLayout(World& w) {
+  storeLayout(w);
+  w.create("M60_buy", 480, 255);
+  w.create("RPG_buy", 480, 445);
+  w.create("Airstrike_buy", 480, 635);
+}
+
 }  // namespace mv
