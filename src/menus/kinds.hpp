@@ -44,6 +44,6 @@ void storeLayout(World& w);
 void weaponsLayout(World& w);
 void mavrokLayout(World& w);
 
-inline constexpr double kStoreH = 840;
+inline constexpr double kStoreH = 880;
 
 }  // namespace mv
