@@ -15,6 +15,7 @@
 
 #include "game/game.hpp"
 #include "platform/headless/headless.hpp"
+#include "platform/phone/services.hpp"
 #include "platform/sdl/host.hpp"
 
 namespace {
@@ -59,8 +60,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mavrok: cannot open a window: %s\n", host.error().c_str());
     return 1;
   }
+#ifdef MAVROK_PHONE_SERVICES
+  // The SDKs, through the native glue of the phone build (docs/services.md).
+  mv::PhoneAds ads(mv::phoneBridge(), mv::phoneInbox());
+  mv::PhoneGames games(mv::phoneBridge(), mv::phoneInbox());
+#else
+  // A desktop has no advertising or game service.
   mv::InertAds ads;
   mv::InertGames games;
+#endif
   const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   mv::Game game(host.platform(ads, games), seed, host.assetsDir() + "/sprites.json");
   for (const std::string& e : game.manifestErrors()) std::fprintf(stderr, "mavrok: sprites.json: %s\n", e.c_str());

@@ -82,7 +82,55 @@ bool separatedBy(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
   }
   return false;
 }
+
+// Narrows [lo, hi], the fractions of the move by d at which `a` and `b`
+// overlap along every edge normal of `axes` seen so far. False once empty.
+bool narrowSweep(const std::vector<Vec2>& axes, const std::vector<Vec2>& a, Vec2 d, const std::vector<Vec2>& b,
+                 double& lo, double& hi, int& used) {
+  const std::size_t n = axes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 p = axes[i], q = axes[(i + 1) % n];
+    const double nx = q.y - p.y, ny = p.x - q.x;
+    if (nx == 0 && ny == 0) continue;
+    ++used;
+    double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
+    for (const Vec2& v : a) {
+      const double s = v.x * nx + v.y * ny;
+      amin = std::min(amin, s);
+      amax = std::max(amax, s);
+    }
+    for (const Vec2& v : b) {
+      const double s = v.x * nx + v.y * ny;
+      bmin = std::min(bmin, s);
+      bmax = std::max(bmax, s);
+    }
+    // Along this normal a moves by vel per whole move; the projections
+    // overlap while amin + vel t <= bmax and amax + vel t >= bmin.
+    const double vel = d.x * nx + d.y * ny;
+    if (vel == 0) {
+      if (amax < bmin || bmax < amin) return false;
+      continue;
+    }
+    double t0 = (bmin - amax) / vel, t1 = (bmax - amin) / vel;
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+    if (lo > hi) return false;
+  }
+  return true;
+}
 }  // namespace
+
+double sweepEntry(const std::vector<Vec2>& a, Vec2 d, const std::vector<Vec2>& b) {
+  if (a.empty() || b.empty()) return -1;
+  // The overlap region of a moving convex shape is bounded by the edge
+  // normals of both shapes alone (those of their Minkowski difference).
+  // Two bare points (shapes scaled to nothing) touch nothing.
+  double lo = 0, hi = 1;
+  int used = 0;
+  if (!narrowSweep(a, a, d, b, lo, hi, used) || !narrowSweep(b, a, d, b, lo, hi, used) || used == 0) return -1;
+  return lo;
+}
 
 bool polygonsOverlap(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
   if (a.empty() || b.empty()) return false;

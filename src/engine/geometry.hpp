@@ -46,5 +46,10 @@ Box bounds(const std::vector<Vec2>& poly);
 // Separating-axis test for two convex polygons; touching edges count.
 bool polygonsOverlap(const std::vector<Vec2>& a, const std::vector<Vec2>& b);
 bool polygonContains(const std::vector<Vec2>& poly, Vec2 p);
+// Where along a straight move by d convex polygon `a` first touches convex
+// polygon `b`: the fraction of the move (0 its start, 1 its end), or -1 when
+// it never does within the move. Touching edges count, as in
+// polygonsOverlap.
+double sweepEntry(const std::vector<Vec2>& a, Vec2 d, const std::vector<Vec2>& b);
 
 }  // namespace mv

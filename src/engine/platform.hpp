@@ -60,30 +60,54 @@ class Device {
   virtual int dayOfMonth() const = 0;  // local time, 1..31
 };
 
+// The advertising service. Each operation is named as the simulated service
+// records it (the driver's `service log`): init `ad_init`, loadInterstitial
+// `ad_load`, showInterstitial `ad_show`, addBanner `banner_add`, moveBanner
+// `banner_move`, removeBanner `banner_remove`. Status questions are not
+// recorded. How a phone's SDK serves these: docs/services.md.
+inline constexpr std::string_view kAdReady = "Ready";
+// The status after the last load failed; the game asks again later.
+inline constexpr std::string_view kAdFailed = "Failed";
+
 class Ads {
  public:
   virtual ~Ads() = default;
   virtual void init(std::string_view interstitialUnit) = 0;
+  // Loading goes on in the background; the outcome shows in the status.
   virtual void loadInterstitial() = 0;
-  // "Ready" when an interstitial can be shown now.
+  // kAdReady when an interstitial can be shown now, kAdFailed when the last
+  // load failed; any other text means not ready.
   virtual std::string interstitialStatus() const = 0;
+  // Covers the game; afterwards the status is no longer kAdReady.
   virtual void showInterstitial() = 0;
   virtual void addBanner(std::string_view bannerUnit, int type) = 0;
   virtual void moveBanner(double x, double y) = 0;
+  // Harmless when no banner is shown.
   virtual void removeBanner() = 0;
+  // Called once per frame by the host: what the service did since the last
+  // frame becomes visible to the next one.
+  virtual void tick() {}
 };
 
+// The platform's game service, named as recorded: signIn `sign_in`,
+// postAchievement `post_achievement`, postScore `post_score`,
+// showAchievements `show_achievements`, showLeaderboard `show_leaderboard`.
+// Whether the device is online is Device::online().
 class GameService {
  public:
   virtual ~GameService() = default;
-  virtual int signInStatus() const = 0;  // 1 signed in, 0 signed out
+  virtual int signInStatus() const = 0;  // 1 signed in, 0 signed out; others count as neither
+  // Starts the platform's sign-in; the outcome is seen only through the status.
   virtual void signIn() = 0;
   virtual void postAchievement(std::string_view id, double percent) = 0;
   virtual void postScore(std::string_view board, double score) = 0;
   virtual void showAchievements() = 0;
   virtual void showLeaderboard() = 0;
+  // Called once per frame by the host, as Ads::tick.
+  virtual void tick() {}
 };
 
+// Recorded as `open_url` and `quit`.
 class System {
  public:
   virtual ~System() = default;

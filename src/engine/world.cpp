@@ -151,6 +151,15 @@ bool World::overlaps(const Entity& a, const Entity& b) const {
   return polygonsOverlap(placed(a), placed(b));
 }
 
+double World::sweepEntry(const Entity& mover, const Entity& target) const {
+  if (!mover.sprite || !target.sprite) return -1;
+  // Placed where the step began, moved along it.
+  const Vec2 d = mover.movedByMotion_ ? Vec2{mover.x - mover.motionFromX_, mover.y - mover.motionFromY_} : Vec2{};
+  const std::vector<Vec2> from = placeOutline(mover.sprite->outline, mover.x - d.x, mover.y - d.y, mover.xscale,
+                                              mover.yscale, mover.angle);
+  return mv::sweepEntry(from, d, placed(target));
+}
+
 bool World::contains(const Entity& e, double x, double y) const {
   if (e.xscale == 0 || e.yscale == 0) return false;
   return polygonContains(placed(e), {x, y});

@@ -114,6 +114,12 @@ class World {
   bool overlaps(const Entity& a, const Entity& b) const;
   // True when (x, y) lies inside the entity's scaled outline.
   bool contains(const Entity& e, double x, double y) const;
+  // Where along its motion step of this frame the outline of `mover` first
+  // touched the outline of `target` (where target stands now): 0 at the
+  // step's start, 1 at its end, -1 when it did not. A mover that did not
+  // move this frame touches at 0 or not at all. Tells which of two things a
+  // fast mover that overlaps both in one frame met first.
+  double sweepEntry(const Entity& mover, const Entity& target) const;
 
   // --- screens -----------------------------------------------------------
   void gotoScreen(std::string_view screen);

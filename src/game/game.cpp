@@ -13,6 +13,7 @@ void registerGame(KindRegistry& kinds, ScreenRegistry& screens) {
   registerZombies(kinds, screens);
   registerStreet(kinds, screens);
   registerProgress(kinds, screens);
+  registerPowerups(kinds, screens);
   registerMenus(kinds, screens);
   registerStandIns(kinds);
   kinds.resolve();

@@ -41,6 +41,51 @@ class PopIn : public Kind, public Swell {
     yscale = xscale;
     return settled;
   }
+
+  // The pop, then a pulse toward `pulseTo` and back for ever; true at each
+  // settle.
+  bool pulseFrame(double kUp, double kDown, double pulseTo) {
+    if (!popFrame(kUp, kDown)) return false;
+    grow = 1;
+    size = pulseTo;
+    return true;
+  }
+};
+
+// A pop-in whose ease factor is a field, `rate` on the way up and half of it
+// on the way down; after the first pop it breathes between the resting
+// scale and `breath`, slower. Titles and switches.
+class Breathing : public PopIn {
+ public:
+  double rate;
+
+  Breathing(double size0, double sizeOrigin, double rate0) : PopIn(size0, sizeOrigin), rate(rate0) {}
+
+  void breatheFrame(double breath, double slowerRate) {
+    if (popFrame(rate, rate / 2)) {
+      grow = 1;
+      size = breath;
+      rate = slowerRate;
+    }
+  }
+};
+
+// The buttons of message panels: they pop in to 1.1 after 10..25 frames,
+// settle at 0.7 and pulse between 0.7 and 0.8 for as long as they are shown.
+// `msg` is the panel they belong to.
+class PanelButton : public PopIn {
+ public:
+  Handle msg;
+
+  PanelButton() : PopIn(1.1, 0.7) {}
+
+  template <class T>
+  static FieldsOf<T, Entity>& describePanelButton(FieldsOf<T, Entity>& f) {
+    return describePop(f).ref(MV_MEMBER(PanelButton, msg));
+  }
+
+  void onCreate() override { popAfter(10, 25); }
+  void onStep() override { pulseFrame(0.24, 0.12, 0.8); }
 };
 
 }  // namespace mv

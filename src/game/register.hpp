@@ -14,6 +14,7 @@ void registerPlayer(KindRegistry& k, ScreenRegistry& s);
 void registerZombies(KindRegistry& k, ScreenRegistry& s);
 void registerStreet(KindRegistry& k, ScreenRegistry& s);
 void registerProgress(KindRegistry& k, ScreenRegistry& s);
+void registerPowerups(KindRegistry& k, ScreenRegistry& s);
 void registerMenus(KindRegistry& k, ScreenRegistry& s);
 // The names the game uses whose kinds are not built (stand_ins.cpp).
 void registerStandIns(KindRegistry& k);

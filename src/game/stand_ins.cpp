@@ -7,21 +7,13 @@
 namespace mv {
 
 void registerStandIns(KindRegistry& k) {
-  k.standIn("GoalsCtrl");    // the goals controller, made with the logo screen
-  k.standIn("MessageCtrl");  // the main menu's messages
-  k.standIn("EnviroCtrl");   // the run's props and survivors director
   k.standIn("tut_finish");   // the tutorial's last step: its presence enables the tutorial
-  k.standIn("sure_msg");     // the quit confirmation of the close button
-  k.standIn("star_menu_HUD_2");  // the red balance a drop unlock pops again
-  k.standIn("xp_bar");       // the results' XP bar and the three goals
-  k.standIn("headshot_20");
-  k.standIn("mail_10");
-  k.standIn("bottle_15");
-  k.standIn("shield");       // a zombie's shield; it stops the rocket
-  k.standIn("bin");          // street props: the first two stop the rocket, the smoke
-  k.standIn("mailbox");      // lies under bottles, explosions lie over papers
-  k.standIn("bottle");
-  k.standIn("paper");
+  k.standIn("M60_pickup");
+  k.standIn("RPG_pickup");
+  k.standIn("airstrike");
+  k.standIn("pulse");
+  k.standIn("survive");      // a survivor, sent by the props director
+  k.standIn("bottle_msg");   // the tutorial's bottle step, told of broken bottles
 }
 
 }  // namespace mv

@@ -43,16 +43,29 @@ class TakesHits : public Kind, public HitFeedback, public KnockBack {
   virtual bool takeBullet(int type) = 0;
   // An explosion ends it.
   virtual void takeExplosion() { life = 0; }
+  // After a bullet was taken, before it is used up: what shows where it
+  // struck (sparks).
+  virtual void tookBullet(const Entity& /*bullet*/) {}
+  // Something held in front of it that the projectile reached first this
+  // frame and that takes it instead (a zombie's shield), or null.
+  virtual TakesHits* screenFor(const Entity& /*projectile*/) { return nullptr; }
 
   // Flash and swell (k kUp, kDown), the swell only while not dying.
   void feedbackStep(double kUp, double kDown) { hitFeedbackStep(xscale, die == 0, kUp, kDown); }
 
  private:
   void touchBaseball(Entity& ball) {
-    if (liveBaseball(ball) && takeBaseball()) useUp(ball);
+    if (!liveBaseball(ball)) return;
+    TakesHits* taker = screenFor(ball);
+    if ((taker ? taker : this)->takeBaseball()) useUp(ball);
   }
   void touchBullet(Entity& bullet) {
-    if (liveBullet(bullet) && takeBullet(bulletType(bullet))) useUp(bullet);
+    if (!liveBullet(bullet)) return;
+    TakesHits* taker = screenFor(bullet);
+    if (!taker) taker = this;
+    if (!taker->takeBullet(bulletType(bullet))) return;
+    taker->tookBullet(bullet);
+    useUp(bullet);
   }
   void touchExplosion(Entity&) { takeExplosion(); }
 };

@@ -21,12 +21,7 @@ void MenuButton::onCreate() {
   popAfter(10, 25);
 }
 
-void MenuButton::popAndPulse() {
-  if (popFrame(0.24, 0.12)) {
-    grow = 1;
-    size = 1.1;
-  }
-}
+void MenuButton::popAndPulse() { pulseFrame(0.24, 0.12, 1.1); }
 
 void MenuButton::anchor() {
   x = world().camera().x + valx;
@@ -105,12 +100,6 @@ class CloseButton : public MenuButton {
  protected:
   bool allowed() override { return clickable() && click == 1; }
   void act() override {
-    if (!world().kinds().built("sure_msg")) {
-      // No confirmation to ask with: the player asked to quit, so quit
-      // rather than leave a menu that no longer answers.
-      world().system().quit();
-      return;
-    }
     click = 0;
     world().create("dark", 0, 0);
     world().create("sure_msg", -1400, world().screenH() / 2);

@@ -18,6 +18,23 @@ void registerMenus(KindRegistry& k, ScreenRegistry& s) {
   k.define("sine", sine());
   k.define("menu_bg", menuBackdrop());
   k.define("ScrollCtrl", dragCamera());
+  k.define("MessageCtrl", messageCtrl());
+  k.define("daily_msg", messagePanel);
+  k.define("rate_msg", messagePanel);
+  k.define("sure_msg", messagePanel);
+  k.define("yes_rate", rateButton());
+  k.define("btn_later", dismissButton());
+  k.define("yes_close", quitButton());
+  k.define("no_close", dismissButton());
+  k.define("continue_3", continueButton3());
+  k.define("gore", goreSwitch());
+  k.define("music", musicSwitch());
+  k.define("txt_credits", creditsTitle());
+  k.define("txt_graphics", creditCard);
+  k.define("txt_sound", creditCard);
+  k.define("txt_music", creditCard);
+  k.define("txt_code", creditCard);
+  k.define("txt_name", creditCard);
   k.define("buy_642", storeItem);
   k.define("buy_shotgun", storeItem);
   k.define("buy_M4", storeItem);
@@ -28,7 +45,6 @@ void registerMenus(KindRegistry& k, ScreenRegistry& s) {
   k.define("RPG_buy", storeItem);
   k.define("Airstrike_buy", storeItem);
   k.define("mavrok_msg", mavrokMsg());
-  k.define("continue_3", continueButton3());
   k.define("choose_pack", bonusCard);
   k.define("choose_armor", bonusCard);
   k.define("pack_info", bonusSlider);
@@ -39,8 +55,8 @@ void registerMenus(KindRegistry& k, ScreenRegistry& s) {
   s.add({"Main_Room", kScreenW, kScreenH, mainRoomLayout});
   s.add({"Weapons", kScreenW, kStoreH, weaponsLayout});
   s.add({"Mavrok", kScreenW, kStoreH, mavrokLayout});
-  s.add({"Options", kScreenW, kScreenH, plainMenuLayout});
-  s.add({"Credits", kScreenW, kScreenH, plainMenuLayout});
+  s.add({"Options", kScreenW, kScreenH, optionsLayout});
+  s.add({"Credits", kScreenW, kCreditsH, creditsLayout});
 }
 
 }  // namespace mv

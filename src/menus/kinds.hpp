@@ -1,9 +1,9 @@
 #pragma once
 // The menus' kinds and screens: the buttons, the backdrop and its shapes,
-// the store title and the drag camera of screens larger than the display,
-// the store items and the Mavrok explanation, and the pre-run bonus cards
-// (built, offered on no screen: see bonus_cards.cpp). kinds.cpp names each
-// once.
+// the store title, the drag camera of screens larger than the display, the
+// main menu's messages, the options' switches and the credits, the store
+// items and the Mavrok explanation, and the pre-run bonus cards (built,
+// offered on no screen: see bonus_cards.cpp). kinds.cpp names each once.
 #include <string_view>
 
 #include "engine/kinds.hpp"
@@ -25,10 +25,21 @@ KindDef shape(double alphaLo, double alphaHi);
 KindDef sine();
 KindDef menuBackdrop();
 KindDef dragCamera();
+// The main menu's messages, the panels by their table row.
+KindDef messageCtrl();
+KindDef messagePanel(std::string_view name);
+KindDef rateButton();
+KindDef quitButton();
+KindDef dismissButton();
+KindDef continueButton3();
+// Options and credits; the cards by their table row.
+KindDef goreSwitch();
+KindDef musicSwitch();
+KindDef creditsTitle();
+KindDef creditCard(std::string_view name);
 // A store item by its table row (store.cpp).
 KindDef storeItem(std::string_view name);
 KindDef mavrokMsg();
-KindDef continueButton3();
 // The bonus cards, and their panels, title and caption, by table row.
 KindDef bonusCard(std::string_view name);
 KindDef bonusSlider(std::string_view name);
@@ -43,7 +54,11 @@ void plainMenuLayout(World& w);
 void storeLayout(World& w);
 void weaponsLayout(World& w);
 void mavrokLayout(World& w);
+void optionsLayout(World& w);
+void creditsLayout(World& w);
 
 inline constexpr double kStoreH = 880;
+// The credits screen is taller than the display and scrolls by drag.
+inline constexpr double kCreditsH = 1500;
 
 }  // namespace mv

@@ -1,5 +1,5 @@
 // The red-star store's one-time explanation of the Mavrok mode, shown over a
-// dark overlay after the first drop unlock, and its continue button.
+// dark overlay after the first drop unlock.
 //
 // The panel slides in from the left and, 3 s after it has arrived, puts its
 // continue button on itself; a tap there sends it out to the right. While it
@@ -7,9 +7,8 @@
 // cannot be scrolled (no `ScrollCtrl`); once it is out it dismisses the dark
 // overlay, takes its button with it and gives the screen one `ScrollCtrl`.
 #include "game/feedback.hpp"
-#include "game/pop_in.hpp"
+#include "game/kind.hpp"
 #include "menus/kinds.hpp"
-#include "session/flow.hpp"
 
 namespace mv {
 
@@ -66,41 +65,8 @@ class MavrokMsg final : public Kind, public Slide {
   }
 };
 
-// The continue button that explanation panels put on themselves: it pops in
-// with a small shake, breathes, and its first tap sends its panel out.
-class ContinueButton3 : public PopIn {
- public:
-  double canclick = 1;
-  Handle msg;
-
-  ContinueButton3() : PopIn(1.5, 1) {}
-
-  static void describe(FieldsOf<ContinueButton3, Entity>& f) {
-    describePop(f).num(MV_MEMBER(ContinueButton3, canclick)).ref(MV_MEMBER(ContinueButton3, msg));
-  }
-
-  void onCreate() override { popAfter(10, 25); }
-  void onTimer(int n) override {
-    PopIn::onTimer(n);
-    if (n == 0) shakeCamera(world(), cosmeticRng().irange(3, 4));
-  }
-  void onStep() override {
-    if (popFrame(0.24, 0.12)) {
-      grow = 1;
-      size = 1.1;
-    }
-  }
-  void onTouchReleased() override {
-    if (canclick != 1) return;
-    canclick = 0;
-    if (Entity* m = world().get(msg)) writeField(*m, "move", 3.0);
-    sound("snd_menu", 13);
-  }
-};
-
 }  // namespace
 
 KindDef mavrokMsg() { return kindDef<MavrokMsg>(); }
-KindDef continueButton3() { return kindDef<ContinueButton3>(); }
 
 }  // namespace mv

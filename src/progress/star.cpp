@@ -61,13 +61,9 @@ class Star : public Kind, public Swell {
     if (grow == kFlying) {
       // With no counter on the screen the star still flies to where the
       // counter stands in a run.
-      double tx = kStarHudX, ty = kStarHudY;
-      if (const Entity* hud = world().first("star_HUD")) {
-        tx = hud->x;
-        ty = hud->y;
-      }
-      x = easeValue(x, tx, 0.12);
-      y = easeValue(y, ty - 150, 0.12);
+      const Vec2 hud = hudSpot(world(), "star_HUD", {kStarHudX, kStarHudY});
+      x = easeValue(x, hud.x, 0.12);
+      y = easeValue(y, hud.y - 150, 0.12);
       if (dieShrinkStep(xscale, 0.04, size_die)) {
         remove();
         return;

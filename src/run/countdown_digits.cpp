@@ -2,6 +2,7 @@
 // pops in with a tick, holds half a second and slides out to the right;
 // its exit brings the next digit, and the last one starts the run proper.
 #include "game/pop_in.hpp"
+#include "run/hud.hpp"
 #include "run/kinds.hpp"
 #include "run/pause.hpp"
 
@@ -23,7 +24,7 @@ constexpr DigitRow kDigits[] = {
 void startRun(World& w, double x, double y) {
   w.setField("dark_start", "die", 1.0);
   w.create("star_HUD", 828, 75);
-  w.create("health_HUD", 63, 63);
+  w.create("health_HUD", kHealthHudX - kHealthHudStep, kHealthHudY);
   w.create("distance_HUD", 100, 590);
   w.create("EnemiesCtrl", x, y);
 }

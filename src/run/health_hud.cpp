@@ -27,7 +27,7 @@ class HealthHud : public PopIn {
   }
 
   void onCreate() override {
-    x += 80;
+    x += kHealthHudStep;
     popAfter(20, 35);
     depth = gs().hud_depth;
     // The pause button comes with the countdown's work; until its kind is

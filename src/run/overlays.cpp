@@ -3,6 +3,7 @@
 // to die.
 #include "game/kind.hpp"
 #include "run/kinds.hpp"
+#include "session/flow.hpp"
 
 namespace mv {
 
@@ -53,7 +54,7 @@ class DarkStart : public Darkening {
   DarkStart() : Darkening(0.75) {}
   void onCreate() override {
     Darkening::onCreate();
-    world().ads().removeBanner();
+    removeBanner(world());
   }
 
  protected:

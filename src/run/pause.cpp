@@ -64,36 +64,12 @@ class PauseButton : public PopIn {
   }
 };
 
-// The message's buttons pop in to 1.1, settle at 0.7 and then pulse between
-// 0.7 and 0.8 for as long as they are shown.
-class PauseMsgButton : public PopIn {
- public:
-  Handle msg;
-
-  PauseMsgButton() : PopIn(1.1, 0.7) {}
-
-  template <class T>
-  static void describe(FieldsOf<T, Entity>& f) {
-    describePop(f).ref(MV_MEMBER(PauseMsgButton, msg));
-  }
-
-  void onCreate() override { popAfter(10, 25); }
-
-  void onStep() override {
-    if (popFrame(0.24, 0.12)) {
-      grow = 1;
-      size = 0.8;
-    }
-  }
-};
-
-class ContinueButton : public PauseMsgButton {
+class ContinueButton : public PanelButton {
  public:
   Handle close;  // the end button
 
   static void describe(FieldsOf<ContinueButton, Entity>& f) {
-    PauseMsgButton::describe(f);
-    f.ref(MV_MEMBER(ContinueButton, close));
+    describePanelButton(f).ref(MV_MEMBER(ContinueButton, close));
   }
 
   // No guard: a second tap while the message slides out resumes again and
@@ -110,13 +86,12 @@ class ContinueButton : public PauseMsgButton {
   }
 };
 
-class EndButton : public PauseMsgButton {
+class EndButton : public PanelButton {
  public:
   Handle cont;  // the continue button
 
   static void describe(FieldsOf<EndButton, Entity>& f) {
-    PauseMsgButton::describe(f);
-    f.ref(MV_MEMBER(EndButton, cont));
+    describePanelButton(f).ref(MV_MEMBER(EndButton, cont));
   }
 
   // The run is dropped: nothing of it is banked or saved.

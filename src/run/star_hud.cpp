@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/counting.hpp"
 #include "game/pop_in.hpp"
 #include "run/hud.hpp"
 #include "run/kinds.hpp"
@@ -37,10 +38,7 @@ class StarHud : public PopIn {
       size = 1.5;
     }
     if (start == 1) {
-      // Rounded up so the count always moves and lands on the total; the
-      // tolerance keeps a last-bit rounding error from adding a star.
-      stars_show += (gs().stars_lvl - stars_show) * 0.1;
-      stars_show = std::ceil(stars_show - kTolerance);
+      stars_show = countStep(stars_show, gs().stars_lvl);
     }
     depth = gs().hud_depth;
   }
@@ -48,10 +46,7 @@ class StarHud : public PopIn {
   void onDraw(Canvas& c) override {
     drawSelf(c);
     if (start != 1) return;
-    const std::string s = std::to_string(static_cast<long long>(stars_show));
-    constexpr int kOutline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& o : kOutline) c.text("hud_big", s, x + o[0], y + o[1], kBlack, alpha, Align::Center);
-    c.text("hud_big", s, x, y, kWhite, alpha, Align::Center);
+    outlinedText(c, "hud_big", wholeText(stars_show), x, y, kWhite, alpha);
   }
 };
 

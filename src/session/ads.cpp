@@ -9,7 +9,7 @@ namespace mv {
 
 namespace {
 
-bool ready(World& w) { return w.ads().interstitialStatus() == "Ready"; }
+bool ready(World& w) { return w.ads().interstitialStatus() == kAdReady; }
 
 // Shows one interstitial as soon as one is ready, retrying every 5 frames
 // while the run screen lasts; afterwards it asks for the next one once.
@@ -74,8 +74,7 @@ class SignInButton : public PopIn {
     if (gs().clickable != 1 || click != 1) return;
     click = 0;
     setTimer(1, seconds(1));
-    if (onMobile(world()) && world().games().signInStatus() == 0 && world().device().online())
-      world().games().signIn();
+    signInIfOnline(world());
   }
 };
 

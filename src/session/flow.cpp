@@ -38,8 +38,16 @@ void autoSignIn(World& w) {
   if (g.try_ > 0 && g.has_tried == 0) {
     g.has_tried = 1;
     g.try_ -= 1;
-    if (w.games().signInStatus() == 0 && w.device().online()) w.games().signIn();
+    signInIfOnline(w);
   }
+}
+
+void signInIfOnline(World& w) {
+  if (onMobile(w) && w.games().signInStatus() == 0 && w.device().online()) w.games().signIn();
+}
+
+void removeBanner(World& w) {
+  if (onMobile(w)) w.ads().removeBanner();
 }
 
 }  // namespace mv

@@ -29,4 +29,11 @@ void shakeCamera(World& w, double amount);
 // The one automatic sign-in attempt of a process (main menu title).
 void autoSignIn(World& w);
 
+// On phones, a sign-in when signed out and online (the automatic attempt,
+// the sign-in button).
+void signInIfOnline(World& w);
+
+// On phones, takes the banner away (the run's start overlay, the XP bar).
+void removeBanner(World& w);
+
 }  // namespace mv

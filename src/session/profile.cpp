@@ -9,6 +9,7 @@
 #include "game/kind.hpp"
 #include "session/kinds.hpp"
 #include "game/settings.hpp"
+#include "session/services.hpp"
 
 namespace mv {
 
@@ -77,6 +78,8 @@ class Ctrl : public Kind {
       // An absent "last" reads as today; an absent "review_time" as 0.
       for (const ProfileKey& k : kProfileKeys)
         s.*k.field = st.read(kProfile, kMain, k.key, k.field == &SessionState::last ? today : k.fallback);
+      // A threshold of 0 or less could never be counted toward.
+      if (s.next_xp <= 0) s.next_xp = 800;
       st.write(kProfile, kMain, {{"played", s.played + 1}, {"last", static_cast<double>(today)}});
     } else {
       std::vector<std::pair<std::string, double>> keys;
@@ -115,11 +118,16 @@ class Ctrl : public Kind {
     } else if (n == 1) {
       world().storage().write(kProfile, kMain, "total_time", gs().total_time);
       setTimer(1, seconds(20));
+    } else if (n == 2) {
+      if (loadFailed()) world().ads().loadInterstitial();
     }
   }
 
   void onStep() override {
-    checkAchievements();
+    checkAchievements(world());
+    // A failed load is asked for again after a while; is_loading stays 1,
+    // so nothing else asks for one meanwhile.
+    if (loadFailed() && !timerSet(2)) setTimer(2, seconds(kAdRetrySeconds));
     SessionState& s = gs();
     if (s.hp < 0) s.hp = 0;
     if (s.hp > s.max_hp) s.hp = s.max_hp;
@@ -129,9 +137,7 @@ class Ctrl : public Kind {
   }
 
  private:
-  // The achievement posts arrive with the game-service work; they run here,
-  // every frame, before the health clamp.
-  void checkAchievements() {}
+  bool loadFailed() { return gs().is_loading == 1 && world().ads().interstitialStatus() == kAdFailed; }
 
   // The advertising start-up, once per process, right after the profile.
   void startAds() {
@@ -175,8 +181,10 @@ class Ctrl : public Kind {
 
 // Before the first screen's layout, whichever screen that is, so every
 // entity of it already finds the profile and the session fields set.
+// The goals load here too, before any run can add to their counters.
 void startSession(World& w) {
   if (w.count("Ctrl") == 0) w.create("Ctrl", 0, 0);
+  if (w.count("GoalsCtrl") == 0) w.create("GoalsCtrl", 0, 0);
 }
 
 KindDef sessionCtrl() { return kindDef<Ctrl>(); }

@@ -141,10 +141,9 @@ class Hints : public Kind, public Slide {
 };
 
 // The main menu's title: pops in to 1.8, then breathes between 1 and 1.2.
-class Title : public PopIn {
+class Title : public Breathing {
  public:
-  double rate = 0.3;
-  Title() : PopIn(1.8, 1) {}
+  Title() : Breathing(1.8, 1, 0.3) {}
   static void describe(FieldsOf<Title, Entity>& f) {
     f.integer(MV_MEMBER(Title, grow)).num(MV_MEMBER(Title, size)).num(MV_MEMBER(Title, size_origin))
         .num(MV_MEMBER(Title, rate));
@@ -157,11 +156,7 @@ class Title : public PopIn {
   }
   // Each breath after the pop is slower.
   void onStep() override {
-    if (popFrame(rate, rate / 2)) {
-      grow = 1;
-      size = 1.2;
-      rate = 0.18;
-    }
+    breatheFrame(1.2, 0.18);
     depth = gs().hud_depth;
   }
 };

@@ -49,9 +49,9 @@ ShotFn attachView(const Options& o, Session& s, std::unique_ptr<OffscreenView>& 
   return [v = view.get()](const std::string& file, std::string& err) { return v->save(file, err); };
 }
 
-// Carries out the script's lines (standard input for "" or "-"); false when
-// the file cannot be read.
-bool readScript(const std::string& script, ScriptRunner& runner) {
+// Carries out the script's lines (standard input for "" or "-") until the
+// game ends the process; false when the file cannot be read.
+bool readScript(const std::string& script, ScriptRunner& runner, Session& s) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (!script.empty() && script != "-") {
@@ -64,7 +64,7 @@ bool readScript(const std::string& script, ScriptRunner& runner) {
   }
   std::string line;
   int lineNo = 0;
-  while (std::getline(*in, line)) {
+  while (!s.plat().system.quitRequested && std::getline(*in, line)) {
     ++lineNo;
     if (auto out = runner.run(line, lineNo)) answer(*out);
   }
@@ -81,7 +81,7 @@ int runScript(const Options& o) {
   std::unique_ptr<OffscreenView> view;
   ShotFn shot = attachView(o, s, view);
   ScriptRunner runner(s, rec.get(), shot, o.render);
-  if (!readScript(o.script, runner)) return 2;
+  if (!readScript(o.script, runner, s)) return 2;
   if (rec) rec->finish(s.frame());
   return runner.anyError() ? 1 : 0;
 }
@@ -134,7 +134,7 @@ int runReplay(Options o, bool withScript) {
   answer(jsonLine(Json{{"replay", "ok"}, {"frames", r.frames}}));
   if (!withScript) return 0;
   ScriptRunner after(s, nullptr, shot, o.render);
-  if (!readScript(o.script, after)) return 2;
+  if (!readScript(o.script, after, s)) return 2;
   return after.anyError() ? 1 : 0;
 }
 

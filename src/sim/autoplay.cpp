@@ -348,7 +348,7 @@ AutoplayReport autoplay(Session& s, double seconds, Watchdog& dog, Skill skill, 
   entered(screen);
   r.maxEntities = w.liveCount();
   Player player(skill, seed);
-  for (std::int64_t i = 0; i < total; ++i) {
+  for (std::int64_t i = 0; i < total && !s.plat().system.quitRequested; ++i) {
     player.act(w, s);
     ++r.frames;
     try {

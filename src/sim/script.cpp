@@ -110,8 +110,9 @@ double ScriptRunner::number(const std::string& word, const char* what) {
   return *n;
 }
 
+// No frame runs once the game has ended the process, as on a device.
 void ScriptRunner::stepFrames(std::int64_t n) {
-  for (std::int64_t i = 0; i < n; ++i) s_.step();
+  for (std::int64_t i = 0; i < n && !s_.plat().system.quitRequested; ++i) s_.step();
 }
 
 std::vector<Entity*> ScriptRunner::target(const std::string& word, const KindInfo** kind) {
@@ -306,7 +307,6 @@ Json ScriptRunner::exec(const std::vector<std::string>& w, const std::string& li
     ss << in.rdbuf();
     const IniDoc doc = IniDoc::parse(ss.str());
     if (auto n = doc.number(section, w[2])) return Json{{"value", *n}};
-    if (auto raw = doc.raw(section, w[2])) return Json{{"value", *raw}};
     return Json{{"value", nullptr}};
   }
   if (cmd == "sounds") {
@@ -329,7 +329,7 @@ Json ScriptRunner::exec(const std::vector<std::string>& w, const std::string& li
       for (const auto& c : s_.plat().log) calls.push_back(callJson(c));
       return Json{{"calls", calls}};
     }
-    need(2, 2, "service signin|network 0|1, service ad ready|notready, service tilt -1|0|1, service log");
+    need(2, 2, "service signin|network 0|1, service ad ready|notready|fail, service tilt -1|0|1, service log");
     auto& p = s_.plat();
     const std::string& key = w[1];
     const std::string& v = w[2];
@@ -338,8 +338,10 @@ Json ScriptRunner::exec(const std::vector<std::string>& w, const std::string& li
       if (key == "signin") p.games.signedIn_ = v == "1";
       else p.device.online_ = v == "1";
     } else if (key == "ad") {
-      if (v != "ready" && v != "notready") throw Failure{"service ad takes ready or notready, not " + v};
-      p.ads.ready_ = v == "ready";
+      if (v == "ready") p.ads.setReady();
+      else if (v == "notready") p.ads.setNotReady();
+      else if (v == "fail") p.ads.failAll();
+      else throw Failure{"service ad takes ready, notready or fail, not " + v};
     } else if (key == "tilt") {
       if (v != "-1" && v != "0" && v != "1") throw Failure{"service tilt takes -1, 0 or 1, not " + v};
       p.device.tilt_ = number(v, "tilt");

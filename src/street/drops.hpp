@@ -1,11 +1,31 @@
 #pragma once
-// Drops of breakables: the one place where a destroyed mine (and later a
-// broken mailbox or bin) leaves its pickup, chosen by the breakable's `type`
-// (0 health pack, 1 M60, 2 RPG, 3 airstrike, 4 pulse).
+// Drops of breakables: the one place where a destroyed mine or a broken
+// mailbox or bin leaves its pickup. The breakable rolls its `type` once, at
+// its creation, from the table's twelve weights (rollDropType), and hands it
+// to createDrop when it breaks with a drop due. Each pickup then decides for
+// itself whether it stays, turns into another or vanishes.
+#include <string_view>
+
+#include "engine/random.hpp"
 #include "engine/world.hpp"
 
 namespace mv {
 
-void createDrop(World& w, double x, double y, int type);
+struct DropRow {
+  int type;
+  const char* kind;
+  int weight;  // in 12
+};
+// 0 health pack (4 in 12), 1 M60 (3), 2 RPG (2), 3 airstrike (1), 4 pulse (2).
+inline constexpr DropRow kDrops[] = {
+    {0, "health_pack", 4}, {1, "M60_pickup", 3}, {2, "RPG_pickup", 2}, {3, "airstrike", 1}, {4, "pulse", 2},
+};
+
+// A drop type drawn by the table's weights: one draw of a whole number
+// 0..11, as from the twelve values 0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 4, 4.
+int rollDropType(Rng& rng);
+// The pickup of drop `type` at (x, y); an unknown type drops nothing.
+// Returns it, or null (also while its kind is not in the game).
+Entity* createDrop(World& w, double x, double y, int type);
 
 }  // namespace mv

@@ -7,6 +7,7 @@
 #include "game/kind.hpp"
 #include "session/flow.hpp"
 #include "street/blast.hpp"
+#include "street/depths.hpp"
 #include "street/kinds.hpp"
 
 namespace mv {
@@ -15,9 +16,6 @@ namespace {
 
 constexpr double kShake = 4;
 constexpr int kSoundPriority = 9;
-// Craters lie on the road: above the street tiles, below anything standing
-// on it (those sit at about -y).
-constexpr double kCraterDepth = 4;
 
 struct ExplosionRow {
   const char* kind;

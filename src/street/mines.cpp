@@ -24,8 +24,6 @@ constexpr std::array<MineHit, 8> kMineBulletHits = {
     MineHit{11, 19}};
 constexpr MineHit kMineBaseballHit{15, 20};
 
-// The drop a mine may leave (when get_item is 0), drawn from these twelve.
-constexpr std::array<int, 12> kDropTypes = {0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 4, 4};
 constexpr int kStar = 5;
 constexpr int kXp = 5;
 // Well past the left edge a mine is gone, paying nothing and blowing nothing up.
@@ -52,7 +50,7 @@ class Mine final : public TakesHits {
     lifemax = rng().oneOf(40, 60);
     life = lifemax;
     get_item = rng().irange(0, 9);
-    type = kDropTypes[static_cast<std::size_t>(rng().irange(0, static_cast<int>(kDropTypes.size()) - 1))];
+    type = rollDropType(rng());  // the drop it may leave, when get_item is 0
     depth = -y;
   }
 

@@ -18,6 +18,9 @@ void registerZombies(KindRegistry& k, ScreenRegistry& /*s*/) {
   k.define("health", lifeBar());
   k.define("EnemiesCtrl", enemiesCtrl());
   k.define("SoundCtrl", soundCtrl());
+  k.define("shield", shield());
+  k.define("shield_part", shieldPart());
+  k.define("spark", spark());
 }
 
 }  // namespace mv

@@ -1,7 +1,8 @@
 #pragma once
 // The zombies' kinds: each variant's head and body, the life bar over a
 // head, the director that sends them and the one that keeps their sounds
-// apart. kinds.cpp names each once.
+// apart, the shield of variants 3 and 4 with its sparks and parts.
+// kinds.cpp names each once.
 #include <string_view>
 
 #include "engine/kinds.hpp"
@@ -16,5 +17,8 @@ KindDef zombieBody(std::string_view name);  // a row of the variant table, by bo
 KindDef lifeBar();
 KindDef enemiesCtrl();
 KindDef soundCtrl();
+KindDef shield();
+KindDef shieldPart();
+KindDef spark();
 
 }  // namespace mv

@@ -10,6 +10,7 @@
 #include "zombies/kinds.hpp"
 #include "progress/rewards.hpp"
 #include "street/gore.hpp"
+#include "zombies/shield.hpp"
 #include "zombies/variants.hpp"
 
 namespace mv {
@@ -39,6 +40,9 @@ class ZombiePart : public TakesHits {
 
  protected:
   void feedbackStep() { TakesHits::feedbackStep(0.26, 0.14); }
+  // A shot that reached a shield first this frame is the shield's, even
+  // when its swept path also crosses this part.
+  TakesHits* screenFor(const Entity& projectile) override { return shieldBefore(world(), projectile, *this); }
   bool shrinkStep(double k) { return shrinkAway(*this, k, size_die); }
 
   const VariantRow& row_;
@@ -210,15 +214,8 @@ class ZombieBody final : public ZombiePart {
   }
 
   void touchPlayer(Entity& player) {
-    // A paused game never hurts the player: the bite waits.
-    if (bite != 0 || paused()) return;
-    bite = 1;
-    if (ZombieHead* h = head()) h->pushBack(kBitePush);
-    setTimer(0, kBiteRestFrames);
-    gs().hp -= gs().max_hp * row_.bite;
-    writeField(player, "hit", 1.0);
-    writeField(player, "grow", 1.0);
-    sound(cosmeticRng().oneOf("snd_attack", "snd_attack_2", "snd_attack_3"), kSoundPriority);
+    if (biteOnce(*this, bite, player, head(), gs().max_hp * row_.bite))
+      sound(cosmeticRng().oneOf("snd_attack", "snd_attack_2", "snd_attack_3"), kSoundPriority);
   }
 };
 
@@ -349,6 +346,27 @@ bool ZombieHead::takeBullet(int type) {
 
 void pushedByPulse(Entity& head) {
   if (auto* h = dynamic_cast<ZombieHead*>(&head)) h->pulsed();
+}
+
+void pushHead(Entity* head, double by) {
+  if (auto* h = dynamic_cast<ZombieHead*>(head)) h->pushBack(by);
+}
+
+double headLife(const Entity& head) {
+  const auto* h = dynamic_cast<const ZombieHead*>(&head);
+  return h ? h->life : 0;
+}
+
+bool biteOnce(Kind& part, int& bite, Entity& player, Entity* head, double hpLost) {
+  // A paused game never hurts the player: the bite waits.
+  if (bite != 0 || part.paused()) return false;
+  bite = 1;
+  pushHead(head, kBitePush);
+  part.setTimer(0, kBiteRestFrames);
+  part.gs().hp -= hpLost;
+  writeField(player, "hit", 1.0);
+  writeField(player, "grow", 1.0);
+  return true;
 }
 
 KindDef zombieHead(std::string_view name) {

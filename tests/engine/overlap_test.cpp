@@ -68,5 +68,54 @@ TEST(Geometry, DirectionIsCounterclockwiseWithYDown) {
   }
 }
 
+
+std::vector<Vec2> box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+
+// A 10 x 10 square at the origin moved by (dx, dy), against a box.
+TEST(Geometry, SweepEntryIsTheFractionOfTheMoveAtFirstTouch) {
+  struct Case {
+    const char* what;
+    double dx, dy;
+    std::vector<Vec2> target;
+    double entry;  // -1: never touches within the move
+  };
+  const std::vector<Case> cases = {
+      {"head on, halfway", 100, 0, box(60, 0, 70, 10), 0.5},
+      {"touching edges count", 50, 0, box(60, 0, 70, 10), 1},
+      {"stops short", 40, 0, box(60, 0, 70, 10), -1},
+      {"passes clean through a thin wall", 100, 0, box(40, -5, 42, 15), 0.3},
+      {"passes above", 100, 0, box(40, 20, 60, 30), -1},
+      {"moving away", -100, 0, box(60, 0, 70, 10), -1},
+      {"already touching", 30, 0, box(5, 5, 20, 20), 0},
+      {"diagonal, the corner first", 100, 100, box(50, 50, 70, 70), 0.4},
+      {"standing still, apart", 0, 0, box(60, 0, 70, 10), -1},
+  };
+  for (const Case& c : cases) {
+    const double t = sweepEntry(box(0, 0, 10, 10), {c.dx, c.dy}, c.target);
+    if (c.entry < 0) EXPECT_LT(t, 0) << c.what;
+    else EXPECT_NEAR(t, c.entry, 1e-9) << c.what;
+  }
+  EXPECT_LT(sweepEntry({{0, 0}}, {100, 0}, {{50, 0}}), 0) << "two bare points touch nothing";
+}
+
+// Of two things a fast mover overlaps in one frame, the nearer was met first.
+TEST(Overlap, SweepEntryTellsWhichOfTwoAFastMoverMetFirst) {
+  EngineFixture f;
+  Probe* bullet = f.probe(100, 300);
+  bullet->xscale = bullet->yscale = 0.2;
+  bullet->speed = 120;
+  bullet->direction = 0;
+  Entity* nearer = f.target(150, 300);
+  Entity* farther = f.target(200, 300);
+  f.step();
+  const double a = f.world().sweepEntry(*bullet, *nearer), b = f.world().sweepEntry(*bullet, *farther);
+  EXPECT_GE(a, 0);
+  EXPECT_LT(a, b);
+  EXPECT_LE(b, 1);
+  bullet->speed = 0;
+  f.step();
+  EXPECT_LT(f.world().sweepEntry(*bullet, *nearer), 0) << "left behind";
+}
+
 }  // namespace
 }  // namespace mv::test

@@ -95,10 +95,10 @@ TEST_F(Names, AMisspeltFieldThrowsEvenWithNothingToWriteTo) {
 }
 
 TEST_F(Names, AStandInMakesNothingAndTakesNoWrites) {
-  EXPECT_FALSE(w.world().kinds().built("shield"));
-  EXPECT_EQ(w.make("shield", 10, 10), nullptr);
-  EXPECT_EQ(w.count("shield"), 0);
-  EXPECT_EQ(w.world().setField("shield", "zombie_id", 1.0), 0);
+  EXPECT_FALSE(w.world().kinds().built("tut_finish"));
+  EXPECT_EQ(w.make("tut_finish", 10, 10), nullptr);
+  EXPECT_EQ(w.count("tut_finish"), 0);
+  EXPECT_EQ(w.world().setField("tut_finish", "grow", 1.0), 0);
 }
 
 class Target : public Entity {

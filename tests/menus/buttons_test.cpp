@@ -9,7 +9,7 @@ namespace {
 // A quiet menu screen with one button of the kind under test in the middle.
 struct Buttons : ::testing::Test {
   GameHarness h;
-  void SetUp() override { h.start("Credits"); }
+  void SetUp() override { h.start("Options"); }
   Entity* button(const char* kind) { return touchable(h.world().create(kind, 480, 320)); }
 };
 
@@ -17,7 +17,7 @@ TEST_F(Buttons, ATouchBeforeThePopInDoesNothing) {
   Entity* b = button("btn_mavrok");
   EXPECT_EQ(b->xscale, 0);
   h.tap(480, 320);
-  EXPECT_EQ(h.world().screen(), "Credits");
+  EXPECT_EQ(h.world().screen(), "Options");
   EXPECT_EQ(countSound(h.plat.audio.started(), "snd_menu"), 0);
   h.step(25);
   h.tap(480, 320);
@@ -125,26 +125,13 @@ TEST_F(Buttons, StayFixedOnTheDisplayWhileTheScreenScrolls) {
   EXPECT_EQ(h.world().screen(), "Mavrok");
 }
 
-TEST_F(Buttons, CloseQuitsWhileTheConfirmationIsAStandIn) {
-  ASSERT_FALSE(h.world().kinds().built("sure_msg"));
+TEST_F(Buttons, CloseAsksOnceThenWaitsForTheAnswer) {
   button("close");
-  h.step(30);
-  h.tap(480, 320);
-  EXPECT_TRUE(h.plat.system.quitRequested);
-}
-
-// The quit confirmation built: a kind in place of its stand-in.
-class SureMsg : public Entity {};
-void registerSureMsg(KindRegistry& k, ScreenRegistry&) { k.add<SureMsg>("sure_msg"); }
-
-TEST(CloseButton, AsksOnceThenWaitsForTheAnswerOnceTheConfirmationIsBuilt) {
-  GameHarness h(1, 15, registerSureMsg);
-  h.start("Credits");
-  touchable(h.world().create("close", 480, 320));
   h.step(30);
   h.tap(480, 320);
   EXPECT_FALSE(h.plat.system.quitRequested);
   EXPECT_EQ(h.world().count("sure_msg"), 1);
+  EXPECT_EQ(h.world().count("dark"), 1);
   EXPECT_EQ(h.gs().clickable, 0);
   EXPECT_EQ(fieldNumber(h.world().first("close"), "click"), 0);
   h.gs().clickable = 1;  // the confirmation is not answered yet: click stays 0

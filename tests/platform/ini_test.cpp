@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,8 @@
 
 namespace mv::test {
 namespace {
+
+using namespace std::string_literals;
 
 TEST(Ini, NumbersRoundTripExactlyInShortestForm) {
   TempDir d;
@@ -64,6 +67,18 @@ TEST(Ini, BadFilesReadAsWellAsTheyCan) {
       {"spaces, quotes and CRLF", "[Main]\r\n a = 5 \r\nb=\"6\"\r\n", 5, 6},
       {"a 1 MB line", "[Main]\nx=" + std::string(1 << 20, '9') + "\na=1\nb=2\n", 1, 2},
       {"unterminated section", "[Main\na=1\n", 42, 43},
+      {"NUL inside one line", "[Main]\na=5\nb=7\0\n"s, 5, 43},
+      {"512 zero bytes after the text", "[Main]\na=5\nb=6\n" + std::string(512, '\0'), 5, 6},
+      {"zeros in place of a line break", "[Main]\na=5\0\0b=6\nb=8\n"s, 42, 8},
+      {"a control byte", "[Main]\na=\x01" "5\nb=6\n", 42, 6},
+      {"a lone CR inside a line", "[Main]\na=5\rb=6\n", 42, 43},
+      {"a line of invalid UTF-8", "[Main]\n\xff\xfe=\xc3\x28\na=5\nb=6\n", 5, 6},
+      {"an overlong UTF-8 form", "[Main]\na=\xc0\xb5\nb=6\n", 42, 6},
+      {"a byte order mark", "\xef\xbb\xbf[Main]\na=5\nb=6\n", 5, 6},
+      {"an unreadable duplicate before a readable one", "[Main]\na=abc\na=5\nb=6\n", 5, 6},
+      {"two signs", "[Main]\na=+-5\nb=+6\n", 42, 6},
+      {"a torn header ends the section", "[Main]\na=5\n[Gu\nb=6\n", 5, 43},
+      {"no line break at the end", "[Main]\na=5\nb=6", 5, 6},
   };
   for (const Case& c : cases) {
     TempDir d;
@@ -75,6 +90,54 @@ TEST(Ini, BadFilesReadAsWellAsTheyCan) {
     ASSERT_TRUE(s.write("init.ini", "Main", "c", 1)) << c.name;
     EXPECT_EQ(s.read("init.ini", "Main", "c", 0), 1) << c.name;
     EXPECT_EQ(s.read("init.ini", "Main", "b", 43), c.expectB) << c.name;
+  }
+}
+
+TEST(Ini, AWriteKeepsEveryReadableKeyAndNothingElse) {
+  TempDir d;
+  d.write("init.ini", "[Main]\na=1\nb\0=2\nc=x\n\xff\nd = \"4.5\"\n[Guns]\nnum=3\n"s +
+                          std::string(300, '\0'));
+  FileStorage s(d.path());
+  ASSERT_TRUE(s.write("init.ini", "Main", {{"e", 5}, {"a", 2}}));
+  EXPECT_EQ(d.read("init.ini"), "[Main]\na=2\nd=4.5\ne=5\n[Guns]\nnum=3\n");
+}
+
+TEST(Ini, AFileOfManyKeysAndSectionsReadsWhole) {
+  // A stray large file in place of a profile: every key of it counts, and
+  // it reads (and is rewritten) in time proportional to its size.
+  std::string text = "[Main]\n";
+  for (int i = 0; i < 200000; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  for (int i = 0; i < 50000; ++i) text += "[s" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+  TempDir d;
+  d.write("init.ini", text);
+  FileStorage s(d.path());
+  ASSERT_TRUE(s.write("init.ini", "Main", "k7", -1));
+  const IniDoc doc = IniDoc::parse(d.read("init.ini"));
+  EXPECT_EQ(doc.items().size(), 250000u);
+  EXPECT_EQ(doc.number("Main", "k7"), -1);
+  EXPECT_EQ(doc.number("Main", "k199999"), 199999);
+  EXPECT_EQ(doc.number("s49999", "k"), 49999);
+}
+
+TEST(Ini, AWriteThatWouldLoseKeysFailsAndLeavesTheFile) {
+  TempDir d;
+  FileStorage s(d.path());
+  ASSERT_TRUE(s.write("init.ini", "Main", "stars", 10));
+  // A value that would not read back.
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+    EXPECT_FALSE(s.write("init.ini", "Main", {{"rank", 2}, {"stars", bad}})) << bad;
+  EXPECT_EQ(d.read("init.ini"), "[Main]\nstars=10\n");
+  // A file that exists but cannot be read (here a folder in its place) is
+  // not replaced by one holding only the new keys.
+  std::filesystem::create_directory(d.file("goals.ini"));
+  EXPECT_FALSE(s.write("goals.ini", "Goals", "goal_bottle", 1));
+  EXPECT_TRUE(std::filesystem::is_directory(d.file("goals.ini")));
+  if (::geteuid() != 0) {  // root reads any file
+    ::chmod(d.file("init.ini").c_str(), 0200);
+    EXPECT_FALSE(s.write("init.ini", "Main", "rank", 2));
+    EXPECT_EQ(s.read("init.ini", "Main", "stars", 0), 0);
+    ::chmod(d.file("init.ini").c_str(), 0600);
+    EXPECT_EQ(d.read("init.ini"), "[Main]\nstars=10\n");
   }
 }
 

@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Darkening,
 
 TEST(DarkStart, RemovesTheBannerAndEndsTheStartPhaseOnlyWhenFadedOut) {
   ViewWorld v;
+  v.plat.device.os_ = OsKind::Android;  // a desktop has no banner to remove
   v.gs().lvl_start = 1;
   const Handle d = v.make("dark_start")->handle();
   ASSERT_FALSE(v.plat.log.empty());

@@ -158,14 +158,15 @@ TEST_F(PauseTest, ContinueResumesAtOnceAndTheButtonWaitsForTheMessageToLeave) {
   EXPECT_EQ(enviro->x, 32);
   EXPECT_EQ(enviro->y, 0);
   // Both start their timers afresh in the tap's frame, after that frame's
-  // timers have run: the zombie director's wave timers stand at the first
-  // waits it rolled, the stand-in's at its whole period.
+  // timers have run: each timer stands at the first wait its director
+  // rolled.
   const char* const firstWaits[] = {"zombie1", "zombie2", "zombie3", "zombie4", "zombie5", "mine", "mine2"};
   static_assert(std::size(firstWaits) == std::size(kWaves));
   for (std::size_t i = 0; i < std::size(kWaves); ++i)
     EXPECT_EQ(enemies->timerLeft(kWaves[i].timer), fieldNumber(enemies, firstWaits[i])) << firstWaits[i];
-  ASSERT_NE(dynamic_cast<StandInDirector*>(enviro), nullptr);
-  EXPECT_EQ(enviro->timerLeft(0), StandInDirector::kPeriod);
+  const char* const propWaits[] = {"cantimer",  "holetimer", "papertimer", "bottletimer",
+                                   "bintimer", "boxtimer",  "surv_timer"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(enviro->timerLeft(i), fieldNumber(enviro, propWaits[i])) << propWaits[i];
 
   // Play runs on while the message slides out; the pause button waits.
   Entity* street = world().first("street");
@@ -244,7 +245,8 @@ TEST_F(PauseTest, EndingFromThePauseDropsTheRun) {
   // ...and nothing banked or saved.
   EXPECT_EQ(g.stars, 1000);
   EXPECT_EQ(g.best_dist, 10);
-  EXPECT_FALSE(plat.storage.has("init.ini", "Main", "stars"));
+  // The menu's balance counter saves the balance as it is, unbanked.
+  EXPECT_EQ(plat.storage.read("init.ini", "Main", "stars", -1), 1000);
   EXPECT_FALSE(plat.storage.has("init.ini", "Main", "best_dist"));
   EXPECT_FALSE(plat.storage.exists("goals.ini"));
   EXPECT_FALSE(plat.audio.playing("snd_groan"));

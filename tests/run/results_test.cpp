@@ -9,7 +9,7 @@ namespace {
 // A run that has just ended on a quiet screen (no zombies to interfere).
 struct Results : ::testing::Test {
   GameHarness h;
-  void SetUp() override { h.start("Credits"); }
+  void SetUp() override { h.start("Options"); }
   Entity* die() { return h.world().create("die_msg", 480, 260); }
   double stored(const char* key, const char* file = "init.ini", const char* section = "Main") {
     return h.plat.storage.read(file, section, key, -1);
@@ -24,7 +24,7 @@ TEST_F(Results, DistanceIsRoundedUpAndANewBestIsSavedAndPosted) {
   for (Row r : {Row{123.2, 0, 124, true}, Row{124, 124, 124, false}, Row{124 + 1e-9, 124, 124, false},
                 Row{124.01, 124, 125, true}, Row{0, 0, 0, false}}) {
     GameHarness g;
-    g.start("Credits");
+    g.start("Options");
     g.plat.games.signedIn_ = true;
     // A stored value the run would overwrite if it wrote at all.
     g.plat.storage.write("init.ini", "Main", "best_dist", -5);
@@ -131,7 +131,7 @@ TEST_F(Results, InterstitialIsDueOnlyOnPhonesOnceTheTimerIsFull) {
                   AdRow{OsKind::iOS, 181, 180, true, 0}, AdRow{OsKind::Other, 500, 120, false, 500}}) {
     GameHarness g;
     g.plat.device.os_ = r.os;
-    g.start("Credits");
+    g.start("Options");
     g.gs().ad_timer = r.ad_timer;
     g.gs().max_ad_timer = r.max_ad_timer;
     g.plat.ads.ready_ = true;
@@ -186,7 +186,7 @@ TEST_F(Results, ContinueWaitsWhileTheGameIsPaused) {
   ASSERT_EQ(h.world().count("continue"), 1);
   h.gs().paused = 1;
   ASSERT_TRUE(tapKind(h, "continue"));
-  EXPECT_EQ(h.world().screen(), "Credits");
+  EXPECT_EQ(h.world().screen(), "Options");
   h.gs().paused = 0;
   ASSERT_TRUE(tapKind(h, "continue"));
   EXPECT_EQ(h.world().screen(), "XP_and_Goals");

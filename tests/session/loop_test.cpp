@@ -49,8 +49,13 @@ TEST(Loop, RunsAgainAndAgainWithoutLeaksOrDoubleBanking) {
     ASSERT_TRUE(tapKind(h, "tap"));
     // A rank-up leads through its own screen first.
     if (h.world().screen() == "New_Rank") {
-      h.step(40);
-      ASSERT_TRUE(tapKind(h, "back"));
+      h.step(200);
+      ASSERT_TRUE(tapKind(h, "continue_2"));
+      // The first leave shows the red-star store.
+      if (h.world().screen() == "Mavrok") {
+        h.step(40);
+        ASSERT_TRUE(tapKind(h, "back"));
+      }
     }
     ASSERT_EQ(h.world().screen(), "Main_Room");
     banked += 25;

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/common/ini.hpp"
 #include "support/harness.hpp"
 
 namespace mv::test {
@@ -198,6 +203,83 @@ TEST(Profile, DamagedProfileKeepsItsGoodKeys) {
   EXPECT_EQ(again.gs().killed, 42);
   EXPECT_EQ(again.gs().played, 3);
 }
+
+// Damaged copies of one played profile (fuzz/corpus/ini/profile.ini), as
+// power cuts, full disks and hand edits leave them; the keys each damage
+// costs. Every other key of the profile must come through a launch and a run.
+struct DamageCase {
+  const char* file;
+  std::set<std::string> lost;
+};
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.file; }
+
+std::string corpusFile(const std::string& name) {
+  std::ifstream in(std::string(MAVROK_FUZZ_CORPUS) + "/ini/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::set<std::string> kRunWrites = {"stars", "best_dist", "headshots", "killed", "shield", "pickup"};
+
+class DamagedProfile : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedProfile, KeepsEveryGoodKeyThroughALaunchAndARun) {
+  const DamageCase& c = GetParam();
+  const IniDoc good = IniDoc::parse(corpusFile("profile.ini"));
+  ASSERT_EQ(good.items().size(), kFirstLaunchFile.size());
+  GameHarness h(1, 15);
+  h.dir.write("init.ini", corpusFile(c.file));
+  h.start("Level_1");
+  for (const auto& it : good.items()) {
+    if (c.lost.count(it.key)) continue;
+    Value v;
+    ASSERT_TRUE(h.gs().fields().read(h.gs(), it.key, v)) << it.key;
+    EXPECT_EQ(asNumber(v), it.value) << it.key << " as loaded";
+  }
+  // The run: play a while, die, and wait for the results to bank the stars.
+  h.step(300);
+  h.gs().hp = 0;
+  h.stepUntil([&] { return h.world().count("continue") > 0; });
+
+  const IniDoc disk = IniDoc::parse(h.dir.read("init.ini"));
+  for (const auto& it : good.items()) {
+    const std::string& key = it.key;
+    if (c.lost.count(key)) continue;
+    const auto now = disk.number("Main", key);
+    ASSERT_TRUE(now) << key << " is gone from disk";
+    if (key == "played") {
+      EXPECT_EQ(*now, it.value + 1);
+    } else if (key == "last") {
+      EXPECT_EQ(*now, 15);
+    } else if (key == "total_time") {
+      EXPECT_GE(*now, it.value);
+    } else {
+      // The run's writes store the game's own values; every other key is
+      // as it was.
+      Value v;
+      ASSERT_TRUE(h.gs().fields().read(h.gs(), key, v)) << key;
+      EXPECT_EQ(*now, asNumber(v)) << key;
+      if (!kRunWrites.count(key)) {
+        EXPECT_EQ(*now, it.value) << key;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedProfile,
+    testing::Values(DamageCase{"profile.ini", {}}, DamageCase{"damaged-nul-in-line.ini", {"rank"}},
+                    DamageCase{"damaged-zeros-after-text.ini", {}},
+                    DamageCase{"damaged-zeros-in-middle.ini",
+                               {"pickup", "killed", "got_m60", "got_rpg", "got_air", "got_p90", "mavr_msg"}},
+                    DamageCase{"damaged-invalid-utf8-line.ini", {}},
+                    DamageCase{"damaged-torn-last-line.ini", {"to_the_rescue"}}),
+    [](const auto& info) {
+      std::string n = info.param.file;
+      n = n.substr(0, n.find('.'));
+      std::replace(n.begin(), n.end(), '-', '_');
+      return n;
+    });
 
 TEST(Profile, BinaryProfileStartsWithDefaults) {
   GameHarness h(1, 5);

@@ -63,10 +63,12 @@ TEST(ScreenFlow, EveryScreenOfTheGameExistsAndHasAWayOn) {
     h.step(2);
   }
   // Screens filled in later still lead back to the menu.
-  for (const char* s : {"New_Rank", "Weapons", "Mavrok", "Options", "Credits", "Tutorial"}) {
+  for (const char* s : {"Weapons", "Mavrok", "Options", "Credits", "Tutorial"}) {
     h.world().start(s);
     EXPECT_EQ(h.world().count("back"), 1) << s;
   }
+  h.world().start("New_Rank");
+  EXPECT_EQ(h.world().count("continue_2"), 1);
 }
 
 TEST(ScreenFlow, LogoWaitsFiveSecondsThenOpensTheMenu) {

@@ -205,6 +205,21 @@ TEST(SimProtocol, MusicAndServices) {
   for (const auto& c : out[1]["calls"]) EXPECT_TRUE(c["op"].is_string());
 }
 
+TEST(SimProtocol, AFailedAdLoadIsAskedForAgain) {
+  auto out = run(
+      "service ad fail\n"
+      "step 1801\n"
+      "service log\n"
+      "service ad sometimes\n",
+      {"--platform", "android"}, 1);
+  ASSERT_EQ(out.size(), 3u);
+  std::vector<std::string> ops;
+  for (const auto& c : out[1]["calls"])
+    if (c["op"].get<std::string>().rfind("ad_", 0) == 0) ops.push_back(c["op"]);
+  EXPECT_EQ(ops, (std::vector<std::string>{"ad_init", "ad_load", "ad_load"}));
+  EXPECT_NE(out[2]["error"].get<std::string>().find("ready, notready or fail"), std::string::npos);
+}
+
 TEST(SimProtocol, ShotNeedsRendering) {
   ScratchDir dir;
   auto plain = run("shot " + dir.file("a.png") + "\n", {}, 1);
@@ -297,6 +312,25 @@ TEST(SimProtocol, BadCommandLine) {
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_EQ(r.out, "");
   }
+}
+
+// The quit confirmation's yes ends the process: no frame or line after it,
+// status 0, the play time saved.
+TEST(SimProtocol, QuittingFromTheMenuEndsTheDriverWithStatusZero) {
+  ScratchDir data;
+  auto out = run(
+      "step 360\n"
+      "tap 905 55\n"    // the close button
+      "step 60\n"
+      "count sure_msg\n"
+      "tap 580 391\n"   // yes, quit
+      "step 100\n"
+      "screen\n",
+      {"--data", data.path.string()});
+  ASSERT_EQ(out.size(), 5u) << "no line is read after the quit";
+  EXPECT_EQ(out[3]["count"], 1);
+  EXPECT_EQ(out[4]["frame"], 424);
+  EXPECT_NE(data.read("init.ini").find("total_time="), std::string::npos);
 }
 
 }  // namespace

@@ -78,14 +78,16 @@ TEST(Mines, KnockBackGoesTheSameWayLeftOfTheScreen) {
     Entity* mine = s.make("mine", starts[i], 300);
     setFieldNumber(mine, "push", 1);
     setFieldNumber(mine, "pushx", starts[i] + 20);
+    const Handle id = mine->handle();  // the mine may go: look it up each frame
     int frames = 0;
-    while (fieldNumber(mine, "push") == 1 && frames < 200) {
+    while (!s.gone(id) && fieldNumber(s.at(id), "push") == 1 && frames < 200) {
       s.step();
       ++frames;
     }
+    ASSERT_FALSE(s.gone(id)) << starts[i];
     EXPECT_GT(frames, 10) << starts[i];
-    travelled[i] = mine->x - starts[i];
-    mine->remove();
+    travelled[i] = s.at(id)->x - starts[i];
+    s.at(id)->remove();
     s.step();
   }
   EXPECT_GT(travelled[0], 18);

@@ -105,7 +105,9 @@ TEST_P(MusicOgg, TheMixerLoopsItWithoutAGap) {
   Mix_Music* m = Mix_LoadMUS(ogg.c_str());
   ASSERT_NE(m, nullptr) << Mix_GetError();
   Mix_PlayMusic(m, -1);
-  const std::uintmax_t want = (d.lr.size() + 2 * 2 * mixpeak::kRate) * sizeof(std::int16_t);
+  // the track, two seconds of the next pass, and room for the silence a
+  // loaded machine's device may write before the music starts
+  const std::uintmax_t want = (d.lr.size() + 2 * 5 * mixpeak::kRate) * sizeof(std::int16_t);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   std::error_code ec;
   while (std::filesystem::file_size(raw, ec) < want && std::chrono::steady_clock::now() < until)

@@ -101,7 +101,7 @@ button('store', 'STORE', 'yellow')
 button('options', 'OPTIONS', 'blue')
 button('btn_credits', 'CREDITS', 'blue')
 button('back', 'BACK', 'grey', w=180, h=72)
-button('back_options', 'BACK', 'grey', w=180, h=72)
+button('back_options', 'OPTIONS', 'blue', w=180, h=72)
 button('btn_mavrok', 'MAVROK STORE', 'red', w=260, h=80, size=38)
 button('sign_in', 'SIGN IN', 'purple', w=200, h=72)
 button('continue_2', 'CONTINUE', 'green', w=240, h=84)
@@ -369,21 +369,36 @@ sprite('music', 300, 96, 2, (150, 48), o_rect(3, 3, 297, 93), switch('MUSIC'))
 sprite('txt_credits', 460, 140, 1, (230, 70), o_rect(10, 10, 450, 130),
        lambda k: banner_art(460, 140, 'CREDITS', None, colour='#2f86d8', big_size=90))
 
-CREDITS = [('GRAPHICS', 'DRAWN IN CODE BY THE MAVROK TEAM'), ('SOUND', 'EFFECTS SYNTHESISED BY THE MAVROK TEAM'),
-           ('MUSIC', 'TRACKS COMPOSED BY THE MAVROK TEAM'), ('CODE', 'WRITTEN IN C++ BY THE MAVROK TEAM')]
+# The people, tools, libraries and licences behind the game, one card each.
+CREDITS = {
+    'txt_graphics': ('GRAPHICS', ['EVERY PICTURE DRAWN AS SVG BY THE MAVROK TEAM WITH OUR OWN',
+                                  'PYTHON SCRIPTS, RASTERISED BY RSVG-CONVERT (LIBRSVG)',
+                                  'TYPE: BEBAS NEUE BY RYOICHI TSUNEKAWA (DHARMA TYPE),',
+                                  'SIL OPEN FONT LICENSE 1.1']),
+    'txt_sound': ('SOUND', ['EVERY EFFECT SYNTHESISED BY THE MAVROK TEAM',
+                            'WITH OUR OWN SYNTHESISER, PLAYED THROUGH SDL2_MIXER']),
+    'txt_music': ('MUSIC', ['TRACKS COMPOSED BY THE MAVROK TEAM',
+                            'AND RENDERED BY THE SAME SYNTHESISER']),
+    'txt_code': ('CODE', ['WRITTEN IN C++20 BY THE MAVROK TEAM, BUILT WITH GCC AND CMAKE',
+                          'SDL2, SDL2_IMAGE, SDL2_MIXER, SDL2_TTF: ZLIB LICENSE',
+                          'JSON FOR MODERN C++ (NLOHMANN/JSON): MIT LICENSE',
+                          'TESTED WITH GOOGLETEST (BSD 3-CLAUSE), GOOGLE BENCHMARK (APACHE 2.0)']),
+    'txt_name': ('MAVROK', ['A GAME BY THE MAVROK TEAM',
+                            'THANKS FOR PLAYING - AIM FOR THE HEAD!']),
+}
+CARD_W, CARD_H = 760, 210
 
 
 def credit_card(head, body):
-    return lambda k: ''.join([panel_art(640, 140, colour='#2a3040'),
-                              ctext(314, 50, head, 44, fill=GOLD, sw=5),
-                              ctext(314, 96, body, 28, fill=CREAM, sw=3.5)])
+    top = 92 + (4 - len(body)) * 14   # the body lines centred under the heading
+    return lambda k: ''.join([panel_art(CARD_W, CARD_H, colour='#2a3040'),
+                              ctext(374, 42, head, 44, fill=GOLD, sw=5),
+                              lines(374, top, body, 24, gap=1.17)])
 
 
-for name, idx in (('txt_graphics', 0), ('txt_sound', 1), ('txt_music', 2), ('txt_code', 3)):
+for name, (head, body) in CREDITS.items():
     # each card shows its own text whatever frame it is set to
-    sprite(name, 640, 140, 4, (314, 66), o_rect(4, 4, 630, 130), credit_card(*CREDITS[idx]))
-sprite('txt_name', 640, 140, 4, (314, 66), o_rect(4, 4, 630, 130),
-       credit_card('MAVROK', 'THANKS FOR PLAYING - AIM FOR THE HEAD!'))
+    sprite(name, CARD_W, CARD_H, 4, (374, 98), o_rect(4, 4, CARD_W - 10, CARD_H - 10), credit_card(head, body))
 
 # --------------------------------------------------------------------- XP bar, goals and ranks
 

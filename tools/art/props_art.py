@@ -216,17 +216,20 @@ sprite('brains', 30, 22, 4, (15, 11), o_rect(3, 3, 27, 19), brains)
 # --------------------------------------------------------------------- shield
 
 def shield(k):
+    # Chest to knees: held low, it leaves the head above it open to a shot.
     return ''.join([
-        path('M6,10 Q6,4 14,3 L36,3 Q42,4 42,10 L42,108 Q42,116 34,117 L14,117 Q6,116 6,108 Z', '#9fc4e0',
+        path('M6,9 Q6,3 14,2 L36,2 Q42,3 42,9 L42,74 Q42,82 34,83 L14,83 Q6,82 6,74 Z', '#9fc4e0',
              extra='fill-opacity="0.85"'),
-        path('M10,8 L22,8 L12,60 Z', '#ffffff', stroke=None, sw=0, extra='opacity="0.35"'),
-        rect(6, 40, 36, 16, '#1a2440', sw=2.5),
-        ctext(24, 48, 'POLICE', 13, fill='#ffffff', stroke=None),
-        line(24, 62, 24, 112, '#6a8aa6', 2),
+        path('M10,7 L22,7 L12,44 Z', '#ffffff', stroke=None, sw=0, extra='opacity="0.35"'),
+        rect(6, 22, 36, 16, '#1a2440', sw=2.5),
+        ctext(24, 30, 'POLICE', 13, fill='#ffffff', stroke=None),
+        line(24, 44, 24, 78, '#6a8aa6', 2),
     ])
 
 
-sprite('shield', 48, 120, 1, (24, 60), o_rect(5, 2, 43, 118), shield)
+# Carried with its origin 10 above the body's: its top edge lies 30 above the
+# body's origin, just below the head's chin, its bottom edge 52 below it.
+sprite('shield', 48, 86, 1, (24, 22), o_rect(5, 2, 43, 84), shield)
 sprite('shield_part', 24, 24, 1, (12, 12), o_rect(3, 3, 21, 21),
        lambda k: poly([(3, 14), (10, 3), (21, 8), (16, 20), (6, 21)], '#9fc4e0', sw=2, extra='fill-opacity="0.9"') +
        line(8, 8, 14, 16, '#ffffff', 1.5))

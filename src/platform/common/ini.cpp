@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace mv {
 
@@ -44,7 +46,10 @@ std::string formatNumber(double v) {
 
 std::optional<double> parseNumber(std::string_view s) {
   s = trim(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s.front() == '-') return std::nullopt;  // "+-5" is no number
+  }
   if (s.empty()) return std::nullopt;
   double v = 0;
 #if defined(__cpp_lib_to_chars)
@@ -64,84 +69,132 @@ std::optional<double> parseNumber(std::string_view s) {
   return v;
 }
 
+namespace {
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+bool validUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t n;
+    unsigned char lo = 0x80, hi = 0xbf;  // the allowed range of the second byte
+    if (c >= 0xc2 && c <= 0xdf) n = 1;
+    else if (c == 0xe0) n = 2, lo = 0xa0;
+    else if (c == 0xed) n = 2, hi = 0x9f;
+    else if (c >= 0xe1 && c <= 0xef) n = 2;
+    else if (c == 0xf0) n = 3, lo = 0x90;
+    else if (c == 0xf4) n = 3, hi = 0x8f;
+    else if (c >= 0xf1 && c <= 0xf3) n = 3;
+    else return false;
+    if (s.size() - i <= n) return false;
+    for (std::size_t k = 1; k <= n; ++k) {
+      const auto b = static_cast<unsigned char>(s[i + k]);
+      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xbf)) return false;
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
+// Text a person could have written: no control bytes but tabs, valid UTF-8.
+bool readableText(std::string_view line) {
+  for (char ch : line) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c == 0x7f) return false;
+  }
+  return validUtf8(line);
+}
+
+}  // namespace
+
+IniDoc::Section& IniDoc::section(std::string_view name) {
+  for (auto& s : sections_)
+    if (s.name == name) return s;
+  sections_.push_back({std::string(name), {}});
+  return sections_.back();
+}
+
 IniDoc IniDoc::parse(std::string_view text) {
   IniDoc d;
-  if (text.find('\0') != std::string_view::npos) return d;
-  Section* cur = nullptr;
+  // A byte order mark, as some text editors put first.
+  if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
+  // Indexes of sections and keys seen, so a file of many keys or sections
+  // reads in time proportional to its size.
+  std::unordered_map<std::string, std::size_t> sectionAt;
+  std::vector<std::unordered_set<std::string>> keysOf;
+  std::optional<std::size_t> cur;
   std::size_t pos = 0;
-  while (pos <= text.size()) {
+  while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = trim(text.substr(pos, end - pos));
+    const std::string_view line = trim(text.substr(pos, end - pos));
     pos = end + 1;
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.empty() || !readableText(line) || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       const auto close = line.find(']');
+      // An unreadable header closes the section before it, so its keys
+      // cannot fall into the wrong one.
+      cur.reset();
       if (close == std::string_view::npos) continue;
       const std::string name(trim(line.substr(1, close - 1)));
-      cur = nullptr;
-      for (auto& s : d.sections_)
-        if (s.name == name) cur = &s;
-      if (!cur) {
+      auto [it, added] = sectionAt.emplace(name, d.sections_.size());
+      if (added) {
         d.sections_.push_back({name, {}});
-        cur = &d.sections_.back();
+        keysOf.emplace_back();
       }
+      cur = it->second;
       continue;
     }
     const auto eq = line.find('=');
     if (!cur || eq == std::string_view::npos) continue;  // a key outside any section is unreadable
-    const std::string key(trim(line.substr(0, eq)));
-    if (key.empty()) continue;
-    std::string value(trim(line.substr(eq + 1)));
+    const std::string_view key = trim(line.substr(0, eq));
+    std::string_view value = trim(line.substr(eq + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    cur->entries.push_back({key, value});
+    const auto v = parseNumber(value);
+    if (key.empty() || !v) continue;
+    if (keysOf[*cur].emplace(key).second)  // the first of duplicate keys wins
+      d.sections_[*cur].entries.push_back({std::string(key), *v});
   }
   return d;
 }
 
-std::optional<std::string> IniDoc::raw(std::string_view section, std::string_view key) const {
+std::optional<double> IniDoc::number(std::string_view section, std::string_view key) const {
   for (const auto& s : sections_) {
     if (s.name != section) continue;
     for (const auto& e : s.entries)
-      if (e.key == key) return e.value;  // the first of duplicate keys wins
+      if (e.key == key) return e.value;
   }
   return std::nullopt;
 }
 
-std::optional<double> IniDoc::number(std::string_view section, std::string_view key) const {
-  auto r = raw(section, key);
-  if (!r) return std::nullopt;
-  return parseNumber(*r);
-}
-
-void IniDoc::set(std::string_view section, std::string_view key, double v) {
-  Section* cur = nullptr;
-  for (auto& s : sections_)
-    if (s.name == section) cur = &s;
-  if (!cur) {
-    sections_.push_back({std::string(section), {}});
-    cur = &sections_.back();
-  }
-  bool done = false;
-  for (auto it = cur->entries.begin(); it != cur->entries.end();) {
-    if (it->key != key) {
-      ++it;
-    } else if (!done) {
-      it->value = formatNumber(v);
-      done = true;
-      ++it;
-    } else {
-      it = cur->entries.erase(it);  // duplicates collapse into the one written
+void IniDoc::set(std::string_view name, std::string_view key, double v) {
+  Section& s = section(name);
+  for (auto& e : s.entries) {
+    if (e.key == key) {
+      e.value = v;
+      return;
     }
   }
-  if (!done) cur->entries.push_back({std::string(key), formatNumber(v)});
+  s.entries.push_back({std::string(key), v});
+}
+
+std::vector<IniDoc::Item> IniDoc::items() const {
+  std::vector<Item> out;
+  for (const auto& s : sections_)
+    for (const auto& e : s.entries) out.push_back({s.name, e.key, e.value});
+  return out;
 }
 
 std::string IniDoc::text() const {
   std::string out;
   for (const auto& s : sections_) {
     out += "[" + s.name + "]\n";
-    for (const auto& e : s.entries) out += e.key + "=" + e.value + "\n";
+    for (const auto& e : s.entries) out += e.key + "=" + formatNumber(e.value) + "\n";
   }
   return out;
 }
@@ -190,32 +243,56 @@ bool FileStorage::exists(std::string_view file) const {
   return !p.empty() && ::access(p.c_str(), F_OK) == 0;
 }
 
-IniDoc FileStorage::load(std::string_view file) const {
+std::optional<IniDoc> FileStorage::load(std::string_view file) const {
   const std::string p = pathOf(file);
-  if (p.empty()) return {};
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return {};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return IniDoc::parse(ss.str());
+  if (p.empty()) return IniDoc{};
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return IniDoc{};
+    return std::nullopt;
+  }
+  std::string text;
+  char buf[8192];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return IniDoc::parse(text);
 }
 
 double FileStorage::read(std::string_view file, std::string_view section, std::string_view key,
                          double fallback) const {
-  return load(file).number(section, key).value_or(fallback);
+  const auto d = load(file);
+  if (!d) return fallback;
+  return d->number(section, key).value_or(fallback);
 }
 
 bool FileStorage::has(std::string_view file, std::string_view section, std::string_view key) const {
-  return load(file).number(section, key).has_value();
+  const auto d = load(file);
+  return d && d->number(section, key).has_value();
 }
 
 bool FileStorage::write(std::string_view file, std::string_view section,
                         const std::vector<std::pair<std::string, double>>& keys) {
   const std::string p = pathOf(file);
   if (p.empty()) return false;
-  IniDoc d = load(file);
-  for (const auto& [k, v] : keys) d.set(section, k, v);
-  return atomicWrite(p, d.text());
+  // A value that would not read back would cost the key its old value.
+  for (const auto& kv : keys)
+    if (!std::isfinite(kv.second)) return false;
+  // Replacing a file that could not be read would lose every key in it.
+  auto d = load(file);
+  if (!d) return false;
+  for (const auto& [k, v] : keys) d->set(section, k, v);
+  return atomicWrite(p, d->text());
 }
 
 }  // namespace mv

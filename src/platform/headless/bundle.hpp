@@ -21,6 +21,7 @@ struct HeadlessPlatform {
   // Once per frame, after the world's step: services age with the game.
   void tick() {
     audio.tick();
+    ads.tick();
     games.tick();
   }
 };

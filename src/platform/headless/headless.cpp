@@ -41,10 +41,26 @@ std::vector<SoundEvent> RecordingAudio::takeStarted() {
 }
 
 void SimAds::init(std::string_view unit) { log_.push_back({"ad_init", std::string(unit)}); }
-void SimAds::loadInterstitial() { log_.push_back({"ad_load", ""}); }
+void SimAds::loadInterstitial() {
+  log_.push_back({"ad_load", ""});
+  if (!ready_) failed_ = failLoads;
+}
+std::string SimAds::interstitialStatus() const {
+  if (ready_) return std::string(kAdReady);
+  return failed_ ? std::string(kAdFailed) : "Loading";
+}
 void SimAds::showInterstitial() {
   log_.push_back({"ad_show", ""});
   ready_ = false;
+}
+void SimAds::setReady() {
+  ready_ = true;
+  failed_ = failLoads = false;
+}
+void SimAds::setNotReady() { ready_ = failed_ = failLoads = false; }
+void SimAds::failAll() {
+  ready_ = false;
+  failed_ = failLoads = true;
 }
 void SimAds::addBanner(std::string_view unit, int type) {
   log_.push_back({"banner_add", std::string(unit), static_cast<double>(type), true});
@@ -78,7 +94,7 @@ void SimGames::tick() {
 
 bool SimSystem::openUrl(std::string_view url) {
   log_.push_back({"open_url", std::string(url)});
-  return true;
+  return openUrlWorks;
 }
 void SimSystem::quit() {
   log_.push_back({"quit", ""});

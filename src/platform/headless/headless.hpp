@@ -78,17 +78,26 @@ class SimDevice final : public Device {
   int day_ = 1;
 };
 
+// An interstitial is ready only when a test (or the driver's `service ad`)
+// says so. With `failLoads` every load fails at once, as with no network or
+// no advertisement to fill the unit, until the test says otherwise.
 class SimAds final : public Ads {
  public:
   explicit SimAds(ServiceLog& log) : log_(log) {}
   void init(std::string_view unit) override;
   void loadInterstitial() override;
-  std::string interstitialStatus() const override { return ready_ ? "Ready" : "Loading"; }
+  std::string interstitialStatus() const override;
   void showInterstitial() override;
   void addBanner(std::string_view unit, int type) override;
   void moveBanner(double x, double y) override;
   void removeBanner() override;
+  // The driver's controls: `ad ready`, `ad notready` (a load goes on), `ad fail`.
+  void setReady();
+  void setNotReady();
+  void failAll();
   bool ready_ = false;
+  bool failed_ = false;     // the last load failed
+  bool failLoads = false;   // every load fails
   bool bannerShown_ = false;
 
  private:
@@ -104,9 +113,9 @@ class SimGames final : public GameService {
   void postScore(std::string_view board, double score) override;
   void showAchievements() override;
   void showLeaderboard() override;
-  // Call once a frame: a pending sign-in completes after `signInDelay` frames
+  // Once a frame: a pending sign-in completes after `signInDelay` frames
   // when `signInWorks`.
-  void tick();
+  void tick() override;
   bool signedIn_ = false;
   bool signInWorks = true;
   int signInDelay = 30;
@@ -122,6 +131,7 @@ class SimSystem final : public System {
   bool openUrl(std::string_view url) override;
   void quit() override;
   bool quitRequested = false;
+  bool openUrlWorks = true;  // false: every open fails (no store app, no browser)
 
  private:
   ServiceLog& log_;

@@ -120,6 +120,8 @@ SdlHost::~SdlHost() {
 }
 
 Platform SdlHost::platform(Ads& ads, GameService& games) {
+  ads_ = &ads;
+  games_ = &games;
   return Platform{*audio_, *storage_, *device_, ads, games, *system_};
 }
 
@@ -262,6 +264,8 @@ bool SdlHost::frame() {
   for (int i = 0; i < steps && !system_->quitRequested; ++i) {
     game_->step(s.touch.next());
     audio_->tick();
+    if (ads_) ads_->tick();
+    if (games_) games_->tick();
   }
   if (system_->quitRequested) return false;
 

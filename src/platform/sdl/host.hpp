@@ -46,7 +46,8 @@ class SdlHost {
   const std::string& assetsDir() const { return assetsDir_; }
   // The folder the profile files are saved in (SDL's preference path).
   const std::string& saveDir() const { return saveDir_; }
-  // The device services, with the given ads and game service.
+  // The device services, with the given ads and game service (ticked after
+  // every step, as the audio is).
   Platform platform(Ads& ads, GameService& games);
   void attach(Game& game);
 
@@ -82,6 +83,8 @@ class SdlHost {
   std::unique_ptr<SdlSystem> system_;
   std::unique_ptr<FileStorage> storage_;
   Game* game_ = nullptr;
+  Ads* ads_ = nullptr;
+  GameService* games_ = nullptr;
 
   struct State;
   std::unique_ptr<State> s_;

@@ -267,6 +267,12 @@ struct SdlRenderer::Impl {
   void loadAll(const std::vector<const SpriteInfo*>& todo) {
     if (todo.empty()) return;
     IMG_Init(IMG_INIT_PNG);
+    // One core gains nothing from a worker, and a browser build without
+    // threads reports one: there, starting a thread aborts the game.
+    if (std::thread::hardware_concurrency() <= 1) {
+      for (const SpriteInfo* s : todo) install(*s, decode(pathOf(*s)));
+      return;
+    }
     std::vector<Decoded> out(todo.size());
     std::vector<char> ready(todo.size(), 0);
     std::mutex m;

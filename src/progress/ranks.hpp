@@ -1,0 +1,28 @@
+#pragma once
+// The rank rules: each rank's threshold is 1.9 times the last one, rounded
+// up to a whole number; a rank-up starts the new rank at 1 XP and queues one
+// red star, at most three waiting at a time. Ranks have no top.
+#include <string_view>
+
+#include "engine/world.hpp"
+#include "game/state.hpp"
+
+namespace mv {
+
+inline constexpr double kFirstThreshold = 800;
+inline constexpr double kMaxStarsQueued = 3;
+
+// The threshold after `nextXp`, exact for every whole threshold below 2^49.
+double nextThreshold(double nextXp);
+// Raises the rank once (the fields only).
+void rankUp(GameState& g);
+// The XP left to the next rank, rounded up, as the bar shows it.
+double xpToNextRank(const GameState& g);
+// Writes "xp" and "rank" to the profile, with "next_xp" after a rank-up, in
+// one write: the three always agree on disk.
+void saveRank(World& w, const GameState& g, bool withThreshold);
+// The font of the rank number: smaller as it grows, so three digits and
+// more still fit the badge.
+std::string_view rankFont(double rank);
+
+}  // namespace mv
