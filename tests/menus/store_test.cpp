@@ -170,7 +170,12 @@ TEST(RedStore, UnlocksForRedStarsOnceWithTheExplanationOnlyTheFirstTime) {
 
     s.setStars(0, r.price + 20);
     s.takeSounds();
-    s.tapItem(r.kind);
+    s.tapOn(s.item(r.kind));
+    Entity* red = s.item("star_menu_HUD_2");  // pops again to count down
+    EXPECT_EQ(fieldNumber(red, "start"), 0);
+    EXPECT_EQ(fieldNumber(red, "show_stars"), 0);
+    EXPECT_EQ(fieldNumber(red, "grow"), 1);
+    s.step(12);
     EXPECT_EQ(s.gs().*r.flag, 1);
     EXPECT_EQ(s.gs().stars_red, 20);
     EXPECT_EQ(s.disk("init.ini", r.key), 1);
