@@ -47,7 +47,7 @@ class XpBar final : public Kind, public Swell {
         if (auto n = asNumber(v)) go_xp = *n;
     }
     gs().ad_timer += 2;
-    if (onMobile(w)) w.ads().removeBanner();
+    removeBanner(w);
     setTimer(0, rng().irange(15, 20));
   }
 
