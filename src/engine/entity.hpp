@@ -46,6 +46,10 @@ class Entity {
   virtual void onAnimationEnd() {}
   virtual void onLeaveScreen() {}
   virtual void onRemove() {}
+  // Ending with its screen (no removal handler runs then): a kind that has
+  // changed shared state for as long as it lives puts it back here. It may
+  // not create or remove entities.
+  virtual void onScreenEnd() {}
   // Default: the picture at its frame, position, scale, angle, tint and alpha.
   virtual void onDraw(Canvas& c);
 

@@ -205,6 +205,8 @@ void World::afterHandler() {
 void World::changeScreen(std::string_view name) {
   const ScreenInfo* s = screens_.find(name);
   if (!s) throw std::invalid_argument("unknown screen: " + std::string(name));
+  for (auto& e : ents_)
+    if (e->alive_ && !e->kind_->persistent) e->onScreenEnd();
   for (auto& e : ents_) {
     if (e->alive_ && !e->kind_->persistent) {
       e->alive_ = false;

@@ -22,7 +22,8 @@
 // - A screen change asked for in a handler takes effect right after that
 //   handler returns: every entity except the persistent kinds ends (without
 //   removal handlers: they end with their screen, they are not destroyed by
-//   play), the camera returns to (0, 0) unrotated and the new layout is created.
+//   play; onScreenEnd runs instead), the camera returns to (0, 0) unrotated
+//   and the new layout is created.
 #include <cstdint>
 #include <memory>
 #include <string>

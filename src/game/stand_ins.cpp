@@ -8,11 +8,6 @@ namespace mv {
 
 void registerStandIns(KindRegistry& k) {
   k.standIn("tut_finish");   // the tutorial's last step: its presence enables the tutorial
-  k.standIn("M60_pickup");
-  k.standIn("RPG_pickup");
-  k.standIn("airstrike");
-  k.standIn("pulse");
-  k.standIn("survive");      // a survivor, sent by the props director
   k.standIn("bottle_msg");   // the tutorial's bottle step, told of broken bottles
 }
 

@@ -7,12 +7,12 @@
 // sound and music, and how it ends.
 //
 // The contacts that change forms belong to the parts that bring the other
-// party (survivor, heavy-weapon pickups); they call the public entry points
-// below, which never touch the walk:
-//   c.on("survive", &PlayerMain::touchSurvivor)      // in PlayerMain::contacts
-//   c.on("M60_pickup", &PlayerMain::touchM60Pickup)
-//   c.on("RPG_pickup", &PlayerMain::touchRPGPickup)
-//   PlayerSurvive::endEscort()                        // the escort end
+// party: the survivor and the heavy-weapon pickups, in their contacts with
+// `player_main`, decide whether they may be taken and then call the public
+// entry points below, which never touch the walk:
+//   form.touchSurvivor(survivor)
+//   form.touchM60Pickup(pickup), form.touchRPGPickup(pickup)
+//   PlayerSurvive::endEscort()                        // the escort badge
 #include <vector>
 
 #include "game/feedback.hpp"
@@ -100,10 +100,26 @@ struct HeavyFormRow {
   int deploySound;     // priority of snd_playerdeploy at creation; 0 = none
 };
 
-class PlayerHeavy final : public PlayerForm {
+// A form that forces `num` to its own weapon while it lives and gives the
+// selected gun back (`numprev`) however it goes: its own end, its death, its
+// removal, or the end of its screen (the pause's end button), so the next
+// run never starts with its weapon.
+class ForcedGunForm : public PlayerForm {
+ public:
+  double numprev = 0;
+  void onRemove() override { giveBack(); }
+  void onScreenEnd() override { giveBack(); }
+
+ protected:
+  // Remembers the selected gun and carries weapon `n` instead.
+  void force(int n);
+  void giveBack();
+  void onDeath() override { giveBack(); }
+};
+
+class PlayerHeavy final : public ForcedGunForm {
  public:
   explicit PlayerHeavy(const HeavyFormRow& row) : row_(row) {}
-  double numprev = 0;
   Handle m60, rpg;
   static void describe(FieldsOf<PlayerHeavy, Entity>& f) {
     PlayerForm::describe(f);
@@ -113,16 +129,14 @@ class PlayerHeavy final : public PlayerForm {
  protected:
   void createForm() override;
   void onTimer1() override;
-  void onDeath() override;
   std::vector<Handle> weapons() const override { return {m60, rpg}; }
 
  private:
   const HeavyFormRow& row_;
 };
 
-class PlayerSurvive final : public PlayerForm {
+class PlayerSurvive final : public ForcedGunForm {
  public:
-  double numprev = 0;
   Handle gun;
   static void describe(FieldsOf<PlayerSurvive, Entity>& f) {
     PlayerForm::describe(f);
@@ -134,7 +148,6 @@ class PlayerSurvive final : public PlayerForm {
 
  protected:
   void createForm() override;
-  void onDeath() override;
   std::vector<Handle> weapons() const override { return {gun}; }
 };
 

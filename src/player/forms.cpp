@@ -150,10 +150,17 @@ void PlayerMain::takeHeavyWeapon(Entity& pickup, const char* title, const char* 
 
 // --- player_M60, player_RPG -----------------------------------------------
 
+// --- forms that carry a weapon of their own ------------------------------------
+
+void ForcedGunForm::force(int n) {
+  numprev = gs().num;
+  gs().num = n;
+}
+
+void ForcedGunForm::giveBack() { gs().num = numprev; }
+
 void PlayerHeavy::createForm() {
-  GameState& s = gs();
-  numprev = s.num;
-  s.num = row_.weaponNum;
+  force(row_.weaponNum);
   (row_.weaponNum == 4 ? m60 : rpg) = spawn(row_.weapon, x, y);
   setTimer(1, seconds(18));
   if (row_.deploySound) sound("snd_playerdeploy", row_.deploySound);
@@ -162,14 +169,14 @@ void PlayerHeavy::createForm() {
   a.playMusic(row_.track, false);
 }
 
-void PlayerHeavy::onDeath() { gs().num = numprev; }
-
 void PlayerHeavy::onTimer1() {
   // A dying form just finishes its death.
   if (dying()) return;
   Audio& a = world().audio();
   if (paused()) {
-    // Try again later; the paused track starts over from its beginning.
+    // Try again later; a playing track starts over from its beginning.
+    // Paused music counts as not playing: the resume brings it back where
+    // it stood.
     setTimer(1, seconds(5));
     if (a.musicPlaying()) {
       a.stopMusic();
@@ -178,7 +185,7 @@ void PlayerHeavy::onTimer1() {
     return;
   }
   world().each(row_.weapon, [](Entity& e) { writeField(e, "die", 1.0); });
-  gs().num = numprev;
+  giveBack();
   becomeForm("player_main");
   world().each("mavrok_fade", [](Entity& e) { e.remove(); });
   world().create("fade", 0, 0);
@@ -190,17 +197,13 @@ void PlayerHeavy::onTimer1() {
 // --- player_survive -----------------------------------------------------------
 
 void PlayerSurvive::createForm() {
-  GameState& s = gs();
-  numprev = s.num;
-  s.num = 1;
+  force(1);
   gun = spawn("642", x, y);
 }
 
-void PlayerSurvive::onDeath() { gs().num = numprev; }
-
 void PlayerSurvive::endEscort() {
   if (dying()) return;
-  gs().num = numprev;
+  giveBack();
   becomeForm("player_main");
 }
 

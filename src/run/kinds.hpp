@@ -14,6 +14,8 @@ void registerRun(KindRegistry& k, ScreenRegistry& s);
 
 KindDef street();
 KindDef fade();
+// The street overlay's design with its first alpha target and its low one.
+KindDef streetOverlay(double fadeIn, double fadeOrigin);
 KindDef darkening(double fadeTo);
 KindDef darkStart();
 KindDef shakeCtrl();

@@ -49,8 +49,9 @@ class PauseButton : public PopIn {
 
   // Once the run has ended the results own the screen: a pause message would
   // lie over them. Leaving the app then still stops play and sound (the host
-  // stops stepping and suspends the audio).
-  bool takesTap() { return click == 1 && world().count("die_msg") == 0; }
+  // stops stepping and suspends the audio). The first pulse's panel holds
+  // its own pause: a second one under it would resume play while it shows.
+  bool takesTap() { return click == 1 && world().count("die_msg") == 0 && world().count("pulse_msg") == 0; }
 
   void pause() {
     World& w = world();

@@ -29,12 +29,15 @@ class Street : public Kind {
   }
 };
 
+// The overlay breathes horizontally between 1 and 1.2; its alpha falls from
+// 1 to `fade_origin` first, then swings between that and 0.8.
 class Fade : public Kind {
  public:
+  Fade(double fadeIn, double fadeOrigin) : fade_in(fadeIn), fade_origin(fadeOrigin) {}
   int grow = 1;
   double size = 1.2, size_origin = 1;
   int fade = 1;
-  double fade_in = 0.8, fade_origin = 0.7;
+  double fade_in, fade_origin;
   static void describe(FieldsOf<Fade, Entity>& f) {
     f.integer(MV_MEMBER(Fade, grow)).num(MV_MEMBER(Fade, size)).num(MV_MEMBER(Fade, size_origin));
     f.integer(MV_MEMBER(Fade, fade)).num(MV_MEMBER(Fade, fade_in)).num(MV_MEMBER(Fade, fade_origin));
@@ -52,6 +55,7 @@ class Fade : public Kind {
 }  // namespace
 
 KindDef street() { return kindDef<Street>(); }
-KindDef fade() { return kindDef<Fade>(); }
+KindDef fade() { return streetOverlay(0.8, 0.7); }
+KindDef streetOverlay(double fadeIn, double fadeOrigin) { return kindDef<Fade>(fadeIn, fadeOrigin); }
 
 }  // namespace mv

@@ -1,5 +1,8 @@
 #include "street/drops.hpp"
 
+#include <stdexcept>
+#include <string>
+
 namespace mv {
 
 namespace {
@@ -24,6 +27,23 @@ Entity* createDrop(World& w, double x, double y, int type) {
   for (const DropRow& r : kDrops)
     if (r.type == type) return w.create(r.kind, x, y);
   return nullptr;
+}
+
+namespace {
+const DropRow& dropRow(std::string_view kind) {
+  for (const DropRow& r : kDrops)
+    if (kind == r.kind) return r;
+  throw std::logic_error("no drop row for " + std::string(kind));
+}
+bool isUnlocked(const GameState& g, const DropRow& r) { return !r.unlocked || g.*r.unlocked == 1; }
+}  // namespace
+
+Unlocked unlockedAs(const GameState& g, std::string_view kind) {
+  const DropRow& row = dropRow(kind);
+  if (isUnlocked(g, row)) return {true, nullptr};
+  for (const char* other : row.instead)
+    if (other && isUnlocked(g, dropRow(other))) return {false, other};
+  return {};
 }
 
 }  // namespace mv

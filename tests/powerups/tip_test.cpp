@@ -30,7 +30,6 @@ class TestPickup final : public Kind, public CarriesTip {
 
 void registerTestPickup(KindRegistry& k, ScreenRegistry& /*s*/) {
   k.define("test_pickup", kindDef<TestPickup>());
-  k.define("mavrok_tip", tipMarker());
 }
 
 TEST(TipMarker, OneBehaviourUnderAnyPickupsMarkerName) {

@@ -202,6 +202,7 @@ TEST_P(DirectorSurvivors, OnlyFromStageThreeAndNotWithWeaponOne) {
   d->setTimer(6, 1);
   s.step();
   EXPECT_EQ(fieldNumber(d, "surv_num"), c.sends ? c.survNum - 1 : c.survNum);
+  EXPECT_EQ(s.count("survive"), c.sends ? 1 : 0);
   const int wait = static_cast<int>(fieldNumber(d, "surv_timer"));
   EXPECT_EQ(d->timerLeft(6), wait);
   EXPECT_GE(wait, seconds(90));
