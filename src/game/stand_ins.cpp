@@ -7,7 +7,6 @@
 namespace mv {
 
 void registerStandIns(KindRegistry& k) {
-  k.standIn("M60_buy");      // the store's M60 offer
 }
 
 }  // namespace mv

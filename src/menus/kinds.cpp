@@ -44,10 +44,26 @@ void registerMenus(KindRegistry& k, ScreenRegistry& s) {
   k.define("bottle_msg", bottleMsg());
   k.define("bottleCtrl", bottleCtrl());
   k.define("tut_finish", tutFinish());
+  k.define("buy_642", storeItem);
+  k.define("buy_shotgun", storeItem);
+  k.define("buy_M4", storeItem);
+  k.define("buy_launcher", storeItem);
+  k.define("buy_P90", storeItem);
+  k.define("upgrade_health", storeItem);
+  k.define("M60_buy", storeItem);
+  k.define("RPG_buy", storeItem);
+  k.define("Airstrike_buy", storeItem);
+  k.define("mavrok_msg", mavrokMsg());
+  k.define("choose_pack", bonusCard);
+  k.define("choose_armor", bonusCard);
+  k.define("pack_info", bonusSlider);
+  k.define("armor_info", bonusSlider);
+  k.define("title_choose_up", bonusSlider);
+  k.define("choose_text", bonusSlider);
 
   s.add({"Main_Room", kScreenW, kScreenH, mainRoomLayout});
-  s.add({"Weapons", kScreenW, kScreenH, storeLayout});
-  s.add({"Mavrok", kScreenW, kScreenH, storeLayout});
+  s.add({"Weapons", kScreenW, kStoreH, weaponsLayout});
+  s.add({"Mavrok", kScreenW, kStoreH, mavrokLayout});
   s.add({"Options", kScreenW, kScreenH, optionsLayout});
   s.add({"Credits", kScreenW, kCreditsH, creditsLayout});
   s.add({"Tutorial", kScreenW, kScreenH, tutorialLayout});

@@ -1,8 +1,9 @@
 #pragma once
 // The menus' kinds and screens: the buttons, the backdrop and its shapes,
 // the store title, the drag camera of screens larger than the display, the
-// main menu's messages, the options' switches, the credits and the
-// first-launch tutorial.
+// main menu's messages, the options' switches, the credits, the store
+// items and the Mavrok explanation, the pre-run bonus cards (built, offered
+// on no screen: see bonus_cards.cpp) and the first-launch tutorial.
 // kinds.cpp names each once.
 #include <string_view>
 
@@ -45,18 +46,29 @@ KindDef tutorialPointer();
 KindDef bottleMsg();
 KindDef bottleCtrl();
 KindDef tutFinish();
+// A store item by its table row (store.cpp).
+KindDef storeItem(std::string_view name);
+KindDef mavrokMsg();
+// The bonus cards, and their panels, title and caption, by table row.
+KindDef bonusCard(std::string_view name);
+KindDef bonusSlider(std::string_view name);
 
 // The backdrop every menu screen starts with.
 void placeMenuBackdrop(World& w);
 void mainRoomLayout(World& w);
 // The backdrop and a way back to the main menu.
 void plainMenuLayout(World& w);
+// The title, the way back and the balances of both stores; then each
+// store's items. The stores are taller than the display and scroll.
 void storeLayout(World& w);
+void weaponsLayout(World& w);
+void mavrokLayout(World& w);
 void optionsLayout(World& w);
 void creditsLayout(World& w);
 // The street, the player and the moving lesson.
 void tutorialLayout(World& w);
 
+inline constexpr double kStoreH = 880;
 // The credits screen is taller than the display and scrolls by drag.
 inline constexpr double kCreditsH = 1500;
 

@@ -60,4 +60,24 @@ void storeLayout(World& w) {
   placeBalanceCounters(w);
 }
 
+// Two columns on the gun store, one on the red-star store, rows 205 apart
+// (clear of each other at the pulse's 1.15) below the title and the
+// balances; the last row ends above the way back when scrolled down.
+void weaponsLayout(World& w) {
+  storeLayout(w);
+  w.create("buy_642", 300, 255);
+  w.create("buy_shotgun", 660, 255);
+  w.create("buy_M4", 300, 460);
+  w.create("buy_launcher", 660, 460);
+  w.create("buy_P90", 300, 665);
+  w.create("upgrade_health", 660, 665);
+}
+
+void mavrokLayout(World& w) {
+  storeLayout(w);
+  w.create("M60_buy", 480, 255);
+  w.create("RPG_buy", 480, 460);
+  w.create("Airstrike_buy", 480, 665);
+}
+
 }  // namespace mv

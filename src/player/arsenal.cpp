@@ -13,11 +13,6 @@ namespace mv {
 
 namespace {
 
-constexpr const char* kGunsFile = "Guns.ini";
-constexpr const char* kGunsSection = "Guns";
-
-std::string haveKey(int n) { return "wephave[" + std::to_string(n) + "]"; }
-
 class WepCtrl : public Kind {
  public:
   void onCreate() override {
@@ -28,10 +23,10 @@ class WepCtrl : public Kind {
       // default and the file is not completed.
       g.num = st.read(kGunsFile, kGunsSection, "num", 1);
       for (int n = 1; n <= kWeapons; ++n)
-        g.wephave[n] = st.read(kGunsFile, kGunsSection, haveKey(n), n == 1 ? 1 : 0);
+        g.wephave[n] = st.read(kGunsFile, kGunsSection, wephaveKey(n), n == 1 ? 1 : 0);
     } else {
       std::vector<std::pair<std::string, double>> keys{{"num", 1}};
-      for (int n = 1; n <= kWeapons; ++n) keys.emplace_back(haveKey(n), n == 1 ? 1 : 0);
+      for (int n = 1; n <= kWeapons; ++n) keys.emplace_back(wephaveKey(n), n == 1 ? 1 : 0);
       st.write(kGunsFile, kGunsSection, keys);
       g.num = 1;
       for (int n = 1; n <= kWeapons; ++n) g.wephave[n] = n == 1 ? 1 : 0;

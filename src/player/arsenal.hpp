@@ -3,6 +3,7 @@
 // arsenal arrays of the game state and is the `type` a bullet carries; every
 // weapon kind, its display and WepCtrl read their row from here.
 #include <array>
+#include <string>
 
 namespace mv {
 
@@ -46,6 +47,12 @@ inline constexpr std::array<WeaponRow, kWeapons> kWeaponTable{{
 
 // The row of weapon n (1..7).
 inline constexpr const WeaponRow& weaponRow(int n) { return kWeaponTable[static_cast<std::size_t>(n - 1)]; }
+
+// The weapons file: the carried weapon ("num") and the owned flags, one
+// key per weapon ("wephave[3]").
+inline constexpr const char* kGunsFile = "Guns.ini";
+inline constexpr const char* kGunsSection = "Guns";
+inline std::string wephaveKey(int n) { return "wephave[" + std::to_string(n) + "]"; }
 
 // The revolver also rides on the survivor-carrying form, which takes
 // precedence over the normal one.

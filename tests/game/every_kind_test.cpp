@@ -10,6 +10,7 @@
 
 #include "game/game.hpp"
 #include "progress/kinds.hpp"
+#include "support/harness.hpp"
 #include "support/part_world.hpp"
 
 namespace mv::test {
@@ -94,11 +95,13 @@ TEST_F(Names, AMisspeltFieldThrowsEvenWithNothingToWriteTo) {
   EXPECT_EQ(fieldNumber(star, "add"), 3);
 }
 
-TEST_F(Names, AStandInMakesNothingAndTakesNoWrites) {
-  EXPECT_FALSE(w.world().kinds().built("M60_buy"));
-  EXPECT_EQ(w.make("M60_buy", 10, 10), nullptr);
-  EXPECT_EQ(w.count("M60_buy"), 0);
-  EXPECT_EQ(w.world().setField("M60_buy", "grow", 1.0), 0);
+TEST(StandIns, AStandInMakesNothingAndTakesNoWrites) {
+  GameHarness h(1, 15, [](KindRegistry& k, ScreenRegistry&) { k.standIn("not_built_yet"); });
+  h.start("Options");
+  EXPECT_FALSE(h.world().kinds().built("not_built_yet"));
+  EXPECT_EQ(h.world().create("not_built_yet", 10, 10), nullptr);
+  EXPECT_EQ(h.world().count("not_built_yet"), 0);
+  EXPECT_EQ(h.world().setField("not_built_yet", "grow", 1.0), 0);
 }
 
 class Target : public Entity {

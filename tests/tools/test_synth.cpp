@@ -199,7 +199,7 @@ TEST(SynthCatalogue, HasEverySoundTheGamePlaysLevelled) {
       "snd_attack", "snd_attack_2", "snd_attack_3", "snd_baseball", "snd_buy", "snd_chain", "snd_chain_2",
       "snd_count", "snd_explosion", "snd_explosion_2", "snd_explosion_3", "snd_getmissile", "snd_getstar",
       "snd_glass", "snd_goalmet", "snd_headshot", "snd_headshot_2", "snd_headshot_3", "snd_health", "snd_logo",
-      "snd_menu", "snd_menu_2", "snd_newredstar", "snd_newstar", "snd_playerdeploy", "snd_pulse", "snd_reload",
+      "snd_menu", "snd_menu_2", "snd_newredstar", "snd_newstar", "snd_playerdeploy", "snd_pulse", "snd_refuse", "snd_reload",
       "snd_scream", "snd_select", "snd_shield", "snd_shield_2", "snd_shield_3", "snd_shotgun",
       "snd_shotgunreload", "snd_siren", "snd_xp", "snd_zombie", "snd_zombie_2", "snd_zombie_3",
       "snd_zombie_die", "snd_zombie_die_2"};

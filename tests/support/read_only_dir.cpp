@@ -1,0 +1,50 @@
+#include "support/read_only_dir.hpp"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace mv::test {
+
+namespace {
+
+bool setImmutable(const std::string& dir, bool on) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool canCreateIn(const std::string& dir) {
+  const std::string probe = dir + "/.probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+ReadOnlyDir::ReadOnlyDir(std::string dir) : dir_(std::move(dir)) {
+  ::chmod(dir_.c_str(), 0555);
+  if (canCreateIn(dir_)) immutable_ = setImmutable(dir_, true);
+  holds_ = !canCreateIn(dir_);
+}
+
+ReadOnlyDir::~ReadOnlyDir() {
+  if (immutable_) setImmutable(dir_, false);
+  ::chmod(dir_.c_str(), 0755);
+}
+
+}  // namespace mv::test

@@ -1,0 +1,28 @@
+#pragma once
+// A folder that refuses new files for as long as the guard lives: its write
+// permission is taken away and, where that does not bind (a root user
+// overrides permissions), it is marked immutable too.
+#include <string>
+
+namespace mv::test {
+
+class ReadOnlyDir {
+ public:
+  explicit ReadOnlyDir(std::string dir);
+  ~ReadOnlyDir();
+  ReadOnlyDir(const ReadOnlyDir&) = delete;
+  ReadOnlyDir& operator=(const ReadOnlyDir&) = delete;
+  // False when this system lets the folder be written anyway: the test
+  // that needs it should skip.
+  bool holds() const { return holds_; }
+
+ private:
+  std::string dir_;
+  bool immutable_ = false;
+  bool holds_ = false;
+};
+
+// Whether a new file can be made in dir now.
+bool canCreateIn(const std::string& dir);
+
+}  // namespace mv::test
