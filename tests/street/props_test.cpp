@@ -347,13 +347,6 @@ TEST(Breakables, TheRocketStopsAtThem) {
 
 // --- drops -------------------------------------------------------------------
 
-// Stand in for the pickups not built, so that every drop can be seen.
-class DropProbe : public Entity {};
-void registerDropProbes(KindRegistry& k, ScreenRegistry&) {
-  for (const DropRow& r : kDrops)
-    if (!k.built(r.kind)) k.add<DropProbe>(r.kind);
-}
-
 TEST(Drops, TheTableWeighsTwelve) {
   std::map<int, int> counts;
   const int n = 120000;
@@ -369,7 +362,7 @@ TEST(Drops, TheTableWeighsTwelve) {
 }
 
 TEST(Drops, EachTypeMakesItsPickupAndAnUnknownOneNothing) {
-  StreetWorld s(registerDropProbes);
+  StreetWorld s;
   for (const DropRow& row : kDrops) {
     Entity* e = createDrop(s.world(), 400, 300, row.type);
     ASSERT_NE(e, nullptr) << row.kind;
@@ -377,13 +370,6 @@ TEST(Drops, EachTypeMakesItsPickupAndAnUnknownOneNothing) {
     EXPECT_EQ(e->x, 400);
   }
   EXPECT_EQ(createDrop(s.world(), 400, 300, 7), nullptr);
-}
-
-TEST(Drops, APickupNotBuiltDropsNothing) {
-  StreetWorld s;
-  for (const DropRow& row : kDrops)
-    if (!s.world().kinds().built(row.kind))
-      EXPECT_EQ(createDrop(s.world(), 400, 300, row.type), nullptr) << row.kind;
 }
 
 int dropsLeft(StreetWorld& s) {
@@ -400,7 +386,7 @@ TEST(Drops, BreakablesRollTheirDropsOverManySeeds) {
     double dropChance;
   };
   for (const Breaker b : {Breaker{"mailbox", 0.5}, Breaker{"bin", 0.5}, Breaker{"mine", 0.1}}) {
-    StreetWorld s(registerDropProbes);
+    StreetWorld s;
     s.hush();
     std::map<std::string, int> made;
     int broken = 0;
