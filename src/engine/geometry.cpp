@@ -60,6 +60,17 @@ Box bounds(const std::vector<Vec2>& poly) {
 }
 
 namespace {
+// The extent of a shape's projection on the normal (nx, ny).
+void project(const std::vector<Vec2>& shape, double nx, double ny, double& lo, double& hi) {
+  lo = 1e300;
+  hi = -1e300;
+  for (const Vec2& v : shape) {
+    const double d = v.x * nx + v.y * ny;
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+}
+
 // True when some edge normal of `a` separates the two shapes.
 bool separatedBy(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
   const std::size_t n = a.size();
@@ -67,17 +78,9 @@ bool separatedBy(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
     const Vec2 p = a[i], q = a[(i + 1) % n];
     const double nx = q.y - p.y, ny = p.x - q.x;
     if (nx == 0 && ny == 0) continue;
-    double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
-    for (const Vec2& v : a) {
-      const double d = v.x * nx + v.y * ny;
-      amin = std::min(amin, d);
-      amax = std::max(amax, d);
-    }
-    for (const Vec2& v : b) {
-      const double d = v.x * nx + v.y * ny;
-      bmin = std::min(bmin, d);
-      bmax = std::max(bmax, d);
-    }
+    double amin, amax, bmin, bmax;
+    project(a, nx, ny, amin, amax);
+    project(b, nx, ny, bmin, bmax);
     if (amax < bmin || bmax < amin) return true;
   }
   return false;
@@ -93,17 +96,9 @@ bool narrowSweep(const std::vector<Vec2>& axes, const std::vector<Vec2>& a, Vec2
     const double nx = q.y - p.y, ny = p.x - q.x;
     if (nx == 0 && ny == 0) continue;
     ++used;
-    double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
-    for (const Vec2& v : a) {
-      const double s = v.x * nx + v.y * ny;
-      amin = std::min(amin, s);
-      amax = std::max(amax, s);
-    }
-    for (const Vec2& v : b) {
-      const double s = v.x * nx + v.y * ny;
-      bmin = std::min(bmin, s);
-      bmax = std::max(bmax, s);
-    }
+    double amin, amax, bmin, bmax;
+    project(a, nx, ny, amin, amax);
+    project(b, nx, ny, bmin, bmax);
     // Along this normal a moves by vel per whole move; the projections
     // overlap while amin + vel t <= bmax and amax + vel t >= bmin.
     const double vel = d.x * nx + d.y * ny;

@@ -34,6 +34,15 @@ void setState(GameHarness& h, const char* field, double v) {
   ASSERT_TRUE(g.fields().write(g, field, v)) << field;
 }
 
+// A device of `os`, on or off the network, signed in or out; a sign-in
+// asked for never completes.
+void onDevice(GameHarness& h, OsKind os, bool online, bool signedIn) {
+  h.plat.device.os_ = os;
+  h.plat.device.online_ = online;
+  h.plat.games.signedIn_ = signedIn;
+  h.plat.games.signInWorks = false;
+}
+
 double getState(GameHarness& h, const char* field) {
   GameState& g = h.gs();
   Value v;
@@ -225,10 +234,7 @@ class AutoSignIn : public testing::TestWithParam<AutoSignInCase> {};
 TEST_P(AutoSignIn, OnlySignedOutAndOnlineAndOnceAProcess) {
   const AutoSignInCase& c = GetParam();
   GameHarness h;
-  h.plat.device.os_ = c.os;
-  h.plat.device.online_ = c.online;
-  h.plat.games.signedIn_ = c.signedIn;
-  h.plat.games.signInWorks = false;
+  onDevice(h, c.os, c.online, c.signedIn);
   h.start("Main_Room");
   h.step();
   EXPECT_EQ(countCalls(h.plat.log, "sign_in"), c.signIns);
@@ -325,10 +331,7 @@ class ServiceButton : public testing::TestWithParam<ServiceButtonCase> {};
 TEST_P(ServiceButton, ShowsTheServiceScreenOrSignsIn) {
   const ServiceButtonCase& c = GetParam();
   GameHarness h;
-  h.plat.device.os_ = c.os;
-  h.plat.device.online_ = c.online;
-  h.plat.games.signedIn_ = c.signedIn;
-  h.plat.games.signInWorks = false;
+  onDevice(h, c.os, c.online, c.signedIn);
   h.start("Main_Room");
   h.step(60);
   h.takeSounds();
