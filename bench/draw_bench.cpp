@@ -6,7 +6,7 @@
 // screen starts (timed apart from the frames), and the process's peak
 // memory.
 //
-//   mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR]
+//   mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR] [--shots DIR N,N,...]
 //   mavrok_draw_bench --list-pictures SECONDS
 //
 // --replay  a replay written by mavrok-sim --record (default: the kept
@@ -15,10 +15,13 @@
 //           DISPLAY is set) instead of the software renderer; each frame
 //           then waits for the GPU by reading one pixel back
 // --assets  the built assets folder (default: the one next to mavrok-sim)
+// --shots   also saves frames N, N, ... (counted from 1) as DIR/frame_N.png,
+//           read back outside the timing: a before and after of the look
 // --list-pictures  draws nothing: plays SECONDS of autoplay with seeds 1 to
 //           5 and prints, per screen, every picture drawn on it (a start
 //           for the lists in assets/pictures.json)
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -106,7 +109,7 @@ int listPictures(double seconds) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR]\n");
+  std::fprintf(stderr, "usage: mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR] [--shots DIR N,N,...]\n");
   return 2;
 }
 
@@ -116,10 +119,22 @@ int main(int argc, char** argv) {
   std::string replay = MAVROK_KEPT_REPLAY;
   std::string assets = MAVROK_BUILT_ASSETS;
   bool gl = false;
+  std::string shotDir;
+  std::set<std::size_t> shots;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--gl") == 0) gl = true;
     else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) replay = argv[++i];
     else if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) assets = argv[++i];
+    else if (std::strcmp(argv[i], "--shots") == 0 && i + 2 < argc) {
+      shotDir = argv[++i];
+      for (char* p = argv[++i]; *p;) {
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(p, &end, 10);
+        if (end == p) return usage();
+        shots.insert(n);
+        p = *end == ',' ? end + 1 : end;
+      }
+    }
     else if (std::strcmp(argv[i], "--list-pictures") == 0 && i + 1 < argc) return listPictures(std::atof(argv[++i]));
     else return usage();
   }
@@ -187,8 +202,16 @@ int main(int argc, char** argv) {
         SDL_RenderReadPixels(ren, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
       }
       SDL_RenderFlush(ren);
-      SDL_SetRenderTarget(ren, nullptr);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      if (shots.count(all.size() + 1)) {
+        SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (px && SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGBA32, px->pixels, px->pitch) == 0) {
+          const std::string path = shotDir + "/frame_" + std::to_string(all.size() + 1) + ".png";
+          if (IMG_SavePNG(px, path.c_str()) != 0) std::fprintf(stderr, "mavrok_draw_bench: %s: %s\n", path.c_str(), IMG_GetError());
+        }
+        SDL_FreeSurface(px);
+      }
+      SDL_SetRenderTarget(ren, nullptr);
       all.push_back(ms);
       if (s.world().camera().angle != 0) shake.push_back(ms);
       if (s.world().screen() == "Level_1") run.push_back(ms);
