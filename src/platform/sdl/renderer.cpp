@@ -21,6 +21,7 @@
 
 #include "engine/config.hpp"
 #include "platform/common/pacing.hpp"
+#include "platform/common/paint.hpp"
 #include "platform/sdl/assets.hpp"
 #include "platform/sdl/pictures.hpp"
 
@@ -37,13 +38,17 @@ constexpr int kTextKeepFrames = 120;  // cached text unused this long is dropped
 // ten times faster than pictures whose every pixel carries an alpha.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
+// With SDL's software renderer the scene is drawn by our own pixel code
+// (paint.hpp) into a streaming texture, whose pixels SDL hands over without
+// a copy; the pictures stay plain surfaces. SDL would turn, stretch and fade
+// each picture through temporary copies at several times the cost.
 
 // A camera shake turns the finished scene by at most this many degrees. The
 // scene is drawn this far beyond the screen's edges (screen pixels), with
 // the backgrounds stretched out to there, so the turn never uncovers a
 // corner and nothing needs enlarging. The margins are what a turn of
 // kMaxShake uncovers (turnedReach: 40 and 64) plus a few pixels for the
-// rounding of the shears.
+// rounding.
 constexpr double kMaxShake = 8;
 constexpr int kMarginX = 48, kMarginY = 72;
 
@@ -88,6 +93,7 @@ struct SdlRenderer::Impl {
   struct Picture {
     std::string name;
     SDL_Texture* tex = nullptr;
+    SDL_Surface* surf = nullptr;  // the pixels themselves, with the software renderer
     bool tried = false;
     bool opaque = false;  // every pixel fully covers: drawn without blending at full alpha
     int frameW = 0, texH = 0;
@@ -100,6 +106,7 @@ struct SdlRenderer::Impl {
   };
   struct TextTex {
     SDL_Texture* tex = nullptr;
+    SDL_Surface* surf = nullptr;  // with the software renderer
     int w = 0, h = 0;
     std::int64_t used = 0;
   };
@@ -112,8 +119,8 @@ struct SdlRenderer::Impl {
   SDL_Texture* white = nullptr;   // 1 x 1, for boxes in place of missing pictures
   SDL_Texture* scene = nullptr;
   SDL_Texture* frame = nullptr;   // capture target
-  SDL_Texture* shearA = nullptr;  // the two in-between steps of a turned scene
-  SDL_Texture* shearB = nullptr;
+  SDL_Texture* turned = nullptr;  // the scene turned, with the software renderer
+  paint::Image canvas;            // the scene's pixels while the software renderer draws it
   int sceneW = 0, sceneH = 0;     // with the margins, in target pixels
   int marginW = 0, marginH = 0;   // in target pixels
   double res = 1;
@@ -194,18 +201,20 @@ struct SdlRenderer::Impl {
     return f.font;
   }
 
+  static void free(TextTex& t) {
+    if (t.tex) SDL_DestroyTexture(t.tex);
+    if (t.surf) SDL_FreeSurface(t.surf);
+  }
+
   void dropTexts() {
-    for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : texts) free(t);
     texts.clear();
   }
 
   void dropTextures() {
-    for (Picture& p : pictures) {
-      if (p.tex) SDL_DestroyTexture(p.tex);
-      p = Picture{};
-    }
+    for (Picture& p : pictures) drop(p);
     dropTexts();
-    for (SDL_Texture** t : {&white, &scene, &frame, &shearA, &shearB}) {
+    for (SDL_Texture** t : {&white, &scene, &frame, &turned}) {
       if (*t) SDL_DestroyTexture(*t);
       *t = nullptr;
     }
@@ -218,12 +227,18 @@ struct SdlRenderer::Impl {
   Picture& install(const SpriteInfo& s, const Decoded& dec) {
     if (s.index >= static_cast<int>(pictures.size())) pictures.resize(s.index + 1);
     Picture& p = pictures[s.index];
-    if (p.tex) SDL_DestroyTexture(p.tex);
-    p = Picture{s.name, nullptr, true, dec.opaque, 0, 0};
+    drop(p);
+    p = Picture{s.name, nullptr, nullptr, true, dec.opaque, 0, 0};
     ++decoded;
     SDL_Surface* surf = dec.surf;
     if (!surf) {
       reportMissing(pathOf(s), dec.error);
+      return p;
+    }
+    if (software) {
+      p.surf = surf;
+      p.frameW = std::max(1, surf->w / std::max(1, s.frames));
+      p.texH = surf->h;
       return p;
     }
     p.tex = SDL_CreateTexture(r, dec.opaque ? kOpaqueFormat : kFormat, SDL_TEXTUREACCESS_STATIC, surf->w, surf->h);
@@ -255,8 +270,9 @@ struct SdlRenderer::Impl {
     return install(s, decode(pathOf(s)));
   }
 
-  void drop(Picture& p) {
+  static void drop(Picture& p) {
     if (p.tex) SDL_DestroyTexture(p.tex);
+    if (p.surf) SDL_FreeSurface(p.surf);
     p = Picture{};
   }
 
@@ -311,7 +327,7 @@ struct SdlRenderer::Impl {
         cv.wait(lock, [&] { return ready[i] != 0; });
         dec = std::move(out[i]);
       }
-      install(*todo[i], dec);  // frees the decoded copy
+      install(*todo[i], dec);  // keeps the decoded copy, or frees it once it is a texture
       {
         std::lock_guard<std::mutex> lock(m);
         ++installed;
@@ -354,6 +370,54 @@ struct SdlRenderer::Impl {
     loadAll(todo);
   }
 
+  // Puts the `from` pixels of picture p into the box `to` (scene pixels, at
+  // resolution 1, margins included), mirrored by `flip` within the box and
+  // turned `angle` degrees counterclockwise about `pivot` (measured from the
+  // box's top-left). A picture that did not load is a magenta box.
+  void place(const Picture& p, SDL_Rect from, const SDL_FRect& to, double angle, SDL_FPoint pivot, int flip,
+             paint::Mods m) {
+    if (canvas.px) {
+      static const std::uint32_t kMagenta = 0xFFFF00FFu;
+      paint::Source src{&kMagenta, 1, 1, 1, true};
+      if (p.surf) {
+        const int stride = p.surf->pitch / 4;
+        src = {static_cast<const std::uint32_t*>(p.surf->pixels) + from.y * stride + from.x, from.w, from.h, stride,
+               p.opaque};
+      } else {
+        m.r = m.g = m.b = 255;
+      }
+      const double l = to.x * res, t = to.y * res, w = to.w * res, h = to.h * res;
+      if (angle == 0 && std::abs(w - src.w) < 1e-3 && std::abs(h - src.h) < 1e-3) {
+        paint::copy(canvas, src, static_cast<int>(std::floor(l)), static_cast<int>(std::floor(t)), m,
+                    (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+      } else {
+        paint::draw(canvas, src,
+                    {l, t, w, h, pivot.x * res, pivot.y * res, angle, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                     (flip & SDL_FLIP_VERTICAL) != 0},
+                    m);
+      }
+      return;
+    }
+    SDL_Texture* tex = p.tex;
+    if (tex) {
+      SDL_SetTextureColorMod(tex, m.r, m.g, m.b);
+      // An opaque picture at full alpha covers what is under it, so it is
+      // copied without blending (unturned: a turn leaves empty corners).
+      SDL_SetTextureBlendMode(tex, p.opaque && m.a == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    } else {
+      tex = whiteTex();
+      if (!tex) return;
+      SDL_SetTextureColorMod(tex, 255, 0, 255);
+      from = SDL_Rect{0, 0, 1, 1};
+    }
+    SDL_SetTextureAlphaMod(tex, m.a);
+    if (angle == 0 && flip == 0) {
+      SDL_RenderCopyF(r, tex, &from, &to);
+    } else {
+      SDL_RenderCopyExF(r, tex, &from, &to, -angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    }
+  }
+
   SDL_Texture* whiteTex() {
     if (!white) {
       white = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -366,17 +430,21 @@ struct SdlRenderer::Impl {
     return white;
   }
 
-  SDL_Texture* target(SDL_Texture*& t, int w, int h) {
+  // A texture of w x h that the renderer draws into (a target) or that we
+  // write ourselves (streaming), made again when the size changes.
+  SDL_Texture* target(SDL_Texture*& t, int w, int h, int access = SDL_TEXTUREACCESS_TARGET) {
     if (t) {
-      int tw = 0, th = 0;
-      SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-      if (tw == w && th == h) return t;
+      int tw = 0, th = 0, ta = 0;
+      SDL_QueryTexture(t, nullptr, &ta, &tw, &th);
+      if (tw == w && th == h && ta == access) return t;
       SDL_DestroyTexture(t);
     }
-    t = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    t = SDL_CreateTexture(r, kFormat, access, w, h);
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    if (t && access == SDL_TEXTUREACCESS_TARGET) {
       SDL_Texture* prev = SDL_GetRenderTarget(r);
       SDL_SetRenderTarget(r, t);
       SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -389,7 +457,7 @@ struct SdlRenderer::Impl {
   void sweepTexts() {
     for (auto it = texts.begin(); it != texts.end();) {
       if (frameNo - it->second.used > kTextKeepFrames) {
-        SDL_DestroyTexture(it->second.tex);
+        free(it->second);
         it = texts.erase(it);
       } else {
         ++it;
@@ -450,49 +518,40 @@ void SdlRenderer::drawScene(const World& world) {
     setResolution(std::min(maxW / (kScreenW + 2 * kMarginX), maxH / (kScreenH + 2 * kMarginY)));
     sizes(w, h);
   }
-  SDL_Texture* scene = d.target(d.scene, w, h);
+  SDL_Texture* scene = d.target(d.scene, w, h, d.software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET);
   if (!scene) return;
   d.sceneW = w, d.sceneH = h;
   d.offX = d.marginW / d.res, d.offY = d.marginH / d.res;
-  SDL_Texture* prev = SDL_GetRenderTarget(d.r);
-  SDL_SetRenderTarget(d.r, scene);
-  SDL_RenderSetScale(d.r, static_cast<float>(d.res), static_cast<float>(d.res));
-  SDL_SetRenderDrawColor(d.r, 0, 0, 0, 255);
-  SDL_RenderClear(d.r);
   const Camera& cam = world.camera();
   d.camX = cam.x, d.camY = cam.y, d.camAngle = std::clamp(cam.angle, -kMaxShake, kMaxShake);
   // What the turn shows beyond the edges, with two pixels for the rounding.
   const Vec2 reach = turnedReach(d.camAngle, kScreenW, kScreenH);
   d.uncoveredX = d.camAngle == 0 ? 0 : std::ceil(reach.x) + 2;
   d.uncoveredY = d.camAngle == 0 ? 0 : std::ceil(reach.y) + 2;
-  world.draw(*this);
-  SDL_SetRenderTarget(d.r, prev);
+  if (d.software) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scene, nullptr, &pixels, &pitch) != 0) return;
+    d.canvas = paint::Image{static_cast<std::uint32_t*>(pixels), w, h, pitch / 4};
+    // Only what the composite can show is cleared: the screen, and under a
+    // shake what the turn uncovers.
+    const int gx = std::min(d.marginW, static_cast<int>(std::ceil(d.uncoveredX * d.res))),
+              gy = std::min(d.marginH, static_cast<int>(std::ceil(d.uncoveredY * d.res)));
+    paint::fill(d.canvas, {d.marginW - gx, d.marginH - gy, w - d.marginW + gx, h - d.marginH + gy}, 0, 255);
+    world.draw(*this);
+    d.canvas = paint::Image{};
+    SDL_UnlockTexture(scene);
+  } else {
+    SDL_Texture* prev = SDL_GetRenderTarget(d.r);
+    SDL_SetRenderTarget(d.r, scene);
+    SDL_RenderSetScale(d.r, static_cast<float>(d.res), static_cast<float>(d.res));
+    SDL_SetRenderDrawColor(d.r, 0, 0, 0, 255);
+    SDL_RenderClear(d.r);
+    world.draw(*this);
+    SDL_SetRenderTarget(d.r, prev);
+  }
   if (++d.frameNo % 60 == 0) d.sweepTexts();
 }
-
-namespace {
-
-// Copies bands of `src` within `area` (rows, or columns when `columns`),
-// each shifted along the band by round(k * (band centre - c)), bands of
-// equal shift in one copy: one shear of a turn made of three.
-void shear(SDL_Renderer* r, SDL_Texture* src, const SDL_Rect& area, bool columns, double k, double c,
-           double scale, double dx, double dy) {
-  const int first = columns ? area.x : area.y, end = first + (columns ? area.w : area.h);
-  auto shift = [&](int i) { return static_cast<int>(std::lround(k * (i + 0.5 - c))); };
-  for (int i = first; i < end;) {
-    const int s = shift(i);
-    int j = i + 1;
-    while (j < end && shift(j) == s) ++j;
-    const SDL_Rect from = columns ? SDL_Rect{i, area.y, j - i, area.h} : SDL_Rect{area.x, i, area.w, j - i};
-    const double x = columns ? i : area.x + s, y = columns ? area.y + s : i;
-    const SDL_FRect to{static_cast<float>(dx + x * scale), static_cast<float>(dy + y * scale),
-                       static_cast<float>(from.w * scale), static_cast<float>(from.h * scale)};
-    SDL_RenderCopyF(r, src, &from, &to);
-    i = j;
-  }
-}
-
-}  // namespace
 
 void SdlRenderer::composite(const Letterbox& box) {
   Impl& d = *d_;
@@ -505,8 +564,8 @@ void SdlRenderer::composite(const Letterbox& box) {
     SDL_RenderCopy(d.r, d.scene, &src, &dst);
     return;
   }
-  const SDL_Rect clip{box.x, box.y, box.w, box.h};
   if (!d.software) {
+    const SDL_Rect clip{box.x, box.y, box.w, box.h};
     // A graphics card turns the whole scene, filtered, for nothing. The
     // game's angles turn counterclockwise; SDL's clockwise.
     const SDL_FRect dst{static_cast<float>(box.x - d.marginW * k), static_cast<float>(box.y - d.marginH * k),
@@ -516,30 +575,21 @@ void SdlRenderer::composite(const Letterbox& box) {
     SDL_RenderSetClipRect(d.r, nullptr);
     return;
   }
-  // In software the scene turns about its centre by three shears, each a
-  // few dozen plain copies of bands: a small fraction of the cost of turning
-  // it pixel by pixel (which SDL does at 18 ns a pixel), every pixel landing
-  // on exactly one place, unfiltered.
-  SDL_Texture* a = d.target(d.shearA, d.sceneW, d.sceneH);
-  SDL_Texture* b = d.target(d.shearB, d.sceneW, d.sceneH);
-  if (!a || !b) return;
-  const double phi = d.camAngle * kPi / 180.0;
-  const double along = std::tan(phi / 2), across = -std::sin(phi);
-  const double cx = d.sceneW / 2.0, cy = d.sceneH / 2.0;
-  // Only what can end up on the screen is moved: the screen grown by what
-  // this angle uncovers, and a little for the rounding of the shifts.
-  const int gx = std::min(d.marginW, static_cast<int>(std::ceil(d.uncoveredX * d.res)) + 4);
-  const int gy = std::min(d.marginH, static_cast<int>(std::ceil(d.uncoveredY * d.res)) + 4);
-  const SDL_Rect area{d.marginW - gx, d.marginH - gy, innerW + 2 * gx, innerH + 2 * gy};
-  SDL_Texture* prev = SDL_GetRenderTarget(d.r);
-  SDL_SetRenderTarget(d.r, a);
-  shear(d.r, d.scene, area, false, along, cy, 1, 0, 0);
-  SDL_SetRenderTarget(d.r, b);
-  shear(d.r, a, area, true, across, cx, 1, 0, 0);
-  SDL_SetRenderTarget(d.r, prev);
-  SDL_RenderSetClipRect(d.r, &clip);
-  shear(d.r, b, area, false, along, cy, k, box.x - d.marginW * k, box.y - d.marginH * k);
-  SDL_RenderSetClipRect(d.r, nullptr);
+  // In software the scene is turned pixel by pixel into a texture of the
+  // screen's size, each pixel taking the scene pixel its centre falls in.
+  SDL_Texture* t = d.target(d.turned, innerW, innerH, SDL_TEXTUREACCESS_STREAMING);
+  void *from = nullptr, *to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  if (!t || SDL_LockTexture(d.scene, nullptr, &from, &fromPitch) != 0) return;
+  if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+    const paint::Source scene{static_cast<const std::uint32_t*>(from), d.sceneW, d.sceneH, fromPitch / 4, true};
+    paint::turn(paint::Image{static_cast<std::uint32_t*>(to), innerW, innerH, toPitch / 4}, scene, d.camAngle,
+                d.sceneW / 2.0, d.sceneH / 2.0, innerW / 2.0, innerH / 2.0);
+    SDL_UnlockTexture(t);
+  }
+  SDL_UnlockTexture(d.scene);
+  const SDL_Rect dst{box.x, box.y, box.w, box.h};
+  SDL_RenderCopy(d.r, t, nullptr, &dst);
 }
 
 bool SdlRenderer::capture(const World& world, std::vector<std::uint8_t>& rgba) {
@@ -591,31 +641,18 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
   const SDL_FRect dst{static_cast<float>(left + d.offX), static_cast<float>(top + d.offY),
                       static_cast<float>(s.w * ax), static_cast<float>(s.h * ay)};
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
-  SDL_Texture* tex = p.tex;
+  const paint::Mods mods{channel(tint.r), channel(tint.g), channel(tint.b), byte(alpha)};
+  const bool have = p.tex || p.surf;
   SDL_Rect src{0, 0, 1, 1};
-  const Uint8 a = byte(alpha);
-  if (tex) {
+  if (have) {
     const int f = std::clamp(frame, 0, std::max(0, s.frames - 1));
     src = SDL_Rect{f * p.frameW, 0, p.frameW, p.texH};
-    SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
-    // An opaque picture at full alpha covers what is under it, so it is
-    // copied without blending (unturned: a turn leaves empty corners).
-    SDL_SetTextureBlendMode(tex, p.opaque && a == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  } else {
-    tex = d.whiteTex();
-    if (!tex) return;
-    SDL_SetTextureColorMod(tex, 255, 0, 255);
   }
-  SDL_SetTextureAlphaMod(tex, a);
-  if (angle == 0 && flip == 0) {
-    SDL_RenderCopyF(d.r, tex, &src, &dst);
-  } else {
-    SDL_RenderCopyExF(d.r, tex, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
-  }
+  d.place(p, src, dst, angle, centre, flip, mods);
   // Under a shake the turned scene shows what lies beyond the screen's
   // edges: a background (unturned, unmirrored, as wide or as tall as the
   // screen) goes on past each edge it reaches as its own mirror image.
-  if (d.camAngle == 0 || angle != 0 || flip != 0 || !p.tex) return;
+  if (d.camAngle == 0 || angle != 0 || flip != 0 || !have) return;
   const double right = left + dst.w, bottom = top + dst.h;
   const bool wide = left <= 0.5 && right >= kScreenW - 0.5, tall = top <= 0.5 && bottom >= kScreenH - 0.5;
   if (!wide && !tall) return;
@@ -642,7 +679,7 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
         to.y = row < 0 ? dst.y - dh : dst.y + dst.h;
       }
       const int mirror = (col != 0 ? SDL_FLIP_HORIZONTAL : 0) | (row != 0 ? SDL_FLIP_VERTICAL : 0);
-      SDL_RenderCopyExF(d.r, tex, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(mirror));
+      d.place(p, from, to, 0, SDL_FPoint{0, 0}, mirror, mods);
     }
   }
 }
@@ -660,11 +697,18 @@ void SdlRenderer::rect(double x0, double y0, double x1, double y1, Color c, doub
     if (t <= 0.5) t -= d.uncoveredY;
     if (b >= kScreenH - 0.5) b += d.uncoveredY;
   }
+  const Uint8 cr = channel(c.r), cg = channel(c.g), cb = channel(c.b);
+  if (d.canvas.px) {
+    auto edge = [&](double v, double off) { return static_cast<int>(std::floor((v + off) * d.res)); };
+    paint::fill(d.canvas, {edge(l, d.offX), edge(t, d.offY), edge(r, d.offX), edge(b, d.offY)},
+                static_cast<std::uint32_t>(cr) << 16 | cg << 8 | cb, a);
+    return;
+  }
   const SDL_FRect box{static_cast<float>(l + d.offX), static_cast<float>(t + d.offY), static_cast<float>(r - l),
                       static_cast<float>(b - t)};
   // Filling with blending costs SDL 20 times more; at full alpha it changes nothing.
   SDL_SetRenderDrawBlendMode(d.r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(d.r, channel(c.r), channel(c.g), channel(c.b), a);
+  SDL_SetRenderDrawColor(d.r, cr, cg, cb, a);
   SDL_RenderFillRectF(d.r, &box);
 }
 
@@ -691,13 +735,19 @@ void SdlRenderer::text(std::string_view fontName, std::string_view s, double x, 
     if (!surf) return;
     Impl::TextTex t;
     SDL_Surface* conv = surf->format->format == kFormat ? surf : SDL_ConvertSurfaceFormat(surf, kFormat, 0);
-    t.tex = conv ? SDL_CreateTextureFromSurface(d.r, conv) : nullptr;
     t.w = surf->w, t.h = surf->h;
-    if (conv != surf && conv) SDL_FreeSurface(conv);
-    SDL_FreeSurface(surf);
-    if (!t.tex) return;
-    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+    if (d.software) {
+      t.surf = conv;
+      if (conv != surf) SDL_FreeSurface(surf);
+      if (!t.surf) return;
+    } else {
+      t.tex = conv ? SDL_CreateTextureFromSurface(d.r, conv) : nullptr;
+      if (conv != surf && conv) SDL_FreeSurface(conv);
+      SDL_FreeSurface(surf);
+      if (!t.tex) return;
+      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+    }
     it = d.texts.emplace(std::move(key), t).first;
   }
   Impl::TextTex& t = it->second;
@@ -710,6 +760,14 @@ void SdlRenderer::text(std::string_view fontName, std::string_view s, double x, 
   // On whole target pixels, so glyphs stay as sharp as they were rendered.
   left = std::round(left * d.res) / d.res;
   top = std::round(top * d.res) / d.res;
+  if (d.canvas.px) {
+    if (!t.surf) return;
+    const paint::Source src{static_cast<const std::uint32_t*>(t.surf->pixels), t.w, t.h, t.surf->pitch / 4, false};
+    paint::copy(d.canvas, src, static_cast<int>(std::lround(left * d.res)), static_cast<int>(std::lround(top * d.res)),
+                {channel(c.r), channel(c.g), channel(c.b), byte(alpha)});
+    return;
+  }
+  if (!t.tex) return;
   const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(w),
                       static_cast<float>(h)};
   SDL_SetTextureColorMod(t.tex, channel(c.r), channel(c.g), channel(c.b));
