@@ -6,7 +6,7 @@
 // screen starts (timed apart from the frames), and the process's peak
 // memory.
 //
-//   mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR] [--shots DIR N,N,...]
+//   mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR] [--passes N] [--shots DIR N,N,...]
 //   mavrok_draw_bench --list-pictures SECONDS
 //
 // --replay  a replay written by mavrok-sim --record (default: the kept
@@ -15,6 +15,11 @@
 //           DISPLAY is set) instead of the software renderer; each frame
 //           then waits for the GPU by reading one pixel back
 // --assets  the built assets folder (default: the one next to mavrok-sim)
+// --passes  draws the recording N times (default 3), each time from the
+//           start with a new renderer, and counts each frame's fastest
+//           drawing: what the frame costs, without the moments another
+//           program had the core (the slowest single frame of any pass is
+//           printed too, as raw_worst_ms)
 // --shots   also saves frames N, N, ... (counted from 1) as DIR/frame_N.png,
 //           read back outside the timing: a before and after of the look
 // --list-pictures  draws nothing: plays SECONDS of autoplay with seeds 1 to
@@ -109,7 +114,8 @@ int listPictures(double seconds) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR] [--shots DIR N,N,...]\n");
+  std::fprintf(stderr,
+               "usage: mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR] [--passes N] [--shots DIR N,N,...]\n");
   return 2;
 }
 
@@ -119,12 +125,14 @@ int main(int argc, char** argv) {
   std::string replay = MAVROK_KEPT_REPLAY;
   std::string assets = MAVROK_BUILT_ASSETS;
   bool gl = false;
+  int passes = 3;
   std::string shotDir;
   std::set<std::size_t> shots;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--gl") == 0) gl = true;
     else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) replay = argv[++i];
     else if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) assets = argv[++i];
+    else if (std::strcmp(argv[i], "--passes") == 0 && i + 1 < argc) passes = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--shots") == 0 && i + 2 < argc) {
       shotDir = argv[++i];
       for (char* p = argv[++i]; *p;) {
@@ -149,7 +157,6 @@ int main(int argc, char** argv) {
   o.seed = header->seed;
   o.os = header->os;
   o.day = header->day;
-  mv::sim::Session s(o);
 
   if (gl) {
     if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -174,9 +181,14 @@ int main(int argc, char** argv) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(ren, &info);
 
-  std::vector<double> all, run, shake, loads;
-  std::string screen;
-  {
+  // Per frame, the fastest of the passes, and where it was drawn.
+  std::vector<double> best, loads;
+  std::vector<char> inRun, shaken;
+  double rawWorst = 0;
+  for (int pass = 0; pass < passes; ++pass) {
+    mv::sim::Session s(o);
+    std::vector<double> all;
+    std::string screen;
     mv::SdlRenderer r(ren, assets);
     SDL_Texture* frame = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     const mv::Letterbox box = mv::fitScreen(w, h, mv::kScreenW, mv::kScreenH);
@@ -188,7 +200,7 @@ int main(int argc, char** argv) {
         screen = s.world().screen();
         r.prepare(s.world());
         const auto t1 = Clock::now();
-        loads.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (pass == 0) loads.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         t0 = t1;
       }
       r.drawScene(s.world());
@@ -203,7 +215,7 @@ int main(int argc, char** argv) {
       }
       SDL_RenderFlush(ren);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      if (shots.count(all.size() + 1)) {
+      if (pass == 0 && shots.count(all.size() + 1)) {
         SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (px && SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGBA32, px->pixels, px->pitch) == 0) {
           const std::string path = shotDir + "/frame_" + std::to_string(all.size() + 1) + ".png";
@@ -213,8 +225,14 @@ int main(int argc, char** argv) {
       }
       SDL_SetRenderTarget(ren, nullptr);
       all.push_back(ms);
-      if (s.world().camera().angle != 0) shake.push_back(ms);
-      if (s.world().screen() == "Level_1") run.push_back(ms);
+      rawWorst = std::max(rawWorst, ms);
+      if (all.size() > best.size()) {
+        best.push_back(ms);
+        inRun.push_back(s.world().screen() == "Level_1");
+        shaken.push_back(s.world().camera().angle != 0);
+      } else {
+        best[all.size() - 1] = std::min(best[all.size() - 1], ms);
+      }
     };
     mv::sim::ScriptRunner runner(s, nullptr, {}, false);
     int commandNo = 0;
@@ -235,12 +253,16 @@ int main(int argc, char** argv) {
                    static_cast<long long>(res.second));
     SDL_DestroyTexture(frame);
   }
+  std::vector<double> run, shake;
+  for (std::size_t i = 0; i < best.size(); ++i) {
+    if (inRun[i]) run.push_back(best[i]);
+    if (shaken[i]) shake.push_back(best[i]);
+  }
   const Stats l = stats(loads);
-  std::printf("{\"renderer\": \"%s\", %s, %s, %s, \"screen_starts\": {\"count\": %zu, \"worst_load_ms\": %.1f}, "
-              "\"peak_mb\": %.1f}\n",
-              info.name, json("frames", stats(all)).c_str(), json("run_frames", stats(run)).c_str(),
-              json("shake_frames", stats(shake)).c_str(), l.n, l.worst,
-              peakKb() / 1024.0);
+  std::printf("{\"renderer\": \"%s\", \"passes\": %d, %s, %s, %s, \"raw_worst_ms\": %.3f, "
+              "\"screen_starts\": {\"count\": %zu, \"worst_load_ms\": %.1f}, \"peak_mb\": %.1f}\n",
+              info.name, passes, json("frames", stats(best)).c_str(), json("run_frames", stats(run)).c_str(),
+              json("shake_frames", stats(shake)).c_str(), rawWorst, l.n, l.worst, peakKb() / 1024.0);
   SDL_DestroyRenderer(ren);
   SDL_DestroyWindow(win);
   SDL_Quit();

@@ -324,7 +324,15 @@ void turn(Image dst, const Source& src, double angle, double srcCx, double srcCy
             if (dv > 0) n = std::min(n, ((((sy + 1) << 16) - v) + dv - 1) / dv);
             else if (dv < 0) n = std::min(n, (v - (sy << 16)) / -dv + 1);
             const u32* s = src.px + static_cast<std::ptrdiff_t>(sy) * src.stride;
-            for (const int end = x + n; x < end; ++x, u += du) row[x] = s[u >> 16];
+            const int first = u >> 16, last = (u + du * (n - 1)) >> 16;
+            if (last - first == n - 1) {
+              // No source pixel skipped or repeated along the run (the usual
+              // case): a plain copy.
+              std::memcpy(row + x, s + first, static_cast<std::size_t>(n) * sizeof(u32));
+              x += n, u += du * n;
+            } else {
+              for (const int end = x + n; x < end; ++x, u += du) row[x] = s[u >> 16];
+            }
             v += dv * n;
           }
         });
