@@ -112,6 +112,9 @@ template <class Fn>
 void spans(Image dst, Area box, const Inverse& m, int w, int h, Fn&& fn) {
   box.x0 = std::max(box.x0, 0), box.y0 = std::max(box.y0, 0);
   box.x1 = std::min(box.x1, dst.w), box.y1 = std::min(box.y1, dst.h);
+  // A target pixel wider than 16384 source pixels: the picture has shrunk
+  // to nothing, and its steps would not fit the fixed point.
+  if (std::abs(m.ux) > 16384 || std::abs(m.vx) > 16384) return;
   const int du = static_cast<int>(std::lround(m.ux * 65536)), dv = static_cast<int>(std::lround(m.vx * 65536));
   for (int y = box.y0; y < box.y1; ++y) {
     const double ua = m.u0 + m.ux * 0.5 + m.uy * (y + 0.5), va = m.v0 + m.vx * 0.5 + m.vy * (y + 0.5);
@@ -227,9 +230,10 @@ void draw(Image dst, const Source& src, const Placement& at, Mods mods) {
     const auto [tx, ty] = forward(lx, ly);
     bx0 = std::min(bx0, tx), bx1 = std::max(bx1, tx), by0 = std::min(by0, ty), by1 = std::max(by1, ty);
   }
-  const Area box{static_cast<int>(std::max(-1.0, std::floor(bx0))), static_cast<int>(std::max(-1.0, std::floor(by0))),
-                 static_cast<int>(std::min(dst.w + 1.0, std::ceil(bx1))),
-                 static_cast<int>(std::min(dst.h + 1.0, std::ceil(by1)))};
+  // Clamped before it becomes whole numbers: a picture may lie far off.
+  auto whole = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(v, double(lo), double(hi))); };
+  const Area box{whole(std::floor(bx0), -1, dst.w + 1), whole(std::floor(by0), -1, dst.h + 1),
+                 whole(std::ceil(bx1), -1, dst.w + 1), whole(std::ceil(by1), -1, dst.h + 1)};
   // Backward: box point l = pivot + R^-1(t - origin), then into the
   // picture's pixels, mirrored.
   const double kx = src.w / at.boxW * (at.flipX ? -1 : 1), ky = src.h / at.boxH * (at.flipY ? -1 : 1);
@@ -249,8 +253,8 @@ void draw(Image dst, const Source& src, const Placement& at, Mods mods) {
     Area clip{std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, dst.w), std::min(box.y1, dst.h)};
     double lo = clip.x0, hi = clip.x1;
     within(m.u0 + m.ux * 0.5, m.ux, src.w, lo, hi);
+    if (lo >= hi) return;
     const int x0 = static_cast<int>(lo), n = static_cast<int>(hi) - x0;
-    if (n <= 0) return;
     thread_local std::vector<int> colA, colB;
     thread_local std::vector<u32> colW;
     colA.resize(n), colB.resize(n), colW.resize(n);

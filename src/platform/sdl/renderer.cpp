@@ -388,6 +388,7 @@ struct SdlRenderer::Impl {
       }
       const double l = to.x * res, t = to.y * res, w = to.w * res, h = to.h * res;
       if (angle == 0 && std::abs(w - src.w) < 1e-3 && std::abs(h - src.h) < 1e-3) {
+        if (std::abs(l) > 1e6 || std::abs(t) > 1e6) return;  // far off, and past what whole numbers hold
         paint::copy(canvas, src, static_cast<int>(std::floor(l)), static_cast<int>(std::floor(t)), m,
                     (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
       } else {

@@ -21,6 +21,13 @@
 // drawn a margin beyond the screen's edges, where backgrounds (pictures
 // and rectangles as wide or as tall as the screen) go on as their mirror
 // images, so the turned corners are never empty.
+//
+// With a graphics card, SDL draws the pictures (textures) and turns the
+// scene. With SDL's software renderer, the pictures stay plain surfaces and
+// our own pixel loops (platform/common/paint.hpp) draw each one in one pass
+// into the scene, a streaming texture whose pixels SDL hands over as they
+// are; a shake turns it pixel by pixel into a second one. Both look the
+// same: pictures sampled between pixels, the turned scene unfiltered.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
