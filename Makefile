@@ -15,7 +15,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_COV_BUILD ?= build-fuzz-cov
 
-.PHONY: play web test deps web-deps build bench bench-draw contact-sheet clean fuzz fuzz-build fuzz-coverage
+.PHONY: play web test deps web-deps build bench bench-draw bench-paint contact-sheet clean fuzz fuzz-build fuzz-coverage
 
 deps:
 	@sh scripts/install-deps.sh
@@ -68,6 +68,9 @@ bench: build
 
 bench-draw: build
 	./$(BUILD)/bench/mavrok_draw_bench
+
+bench-paint: build
+	./$(BUILD)/bench/mavrok_paint_bench
 
 contact-sheet: build
 	tools/art/contact-sheet $(BUILD)
