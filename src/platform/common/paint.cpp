@@ -10,6 +10,9 @@ namespace mv::paint {
 namespace {
 
 using u32 = std::uint32_t;
+// Source positions in 16.16 fixed point, in 64 bits so that no picture's
+// steps overflow, however far it is shrunk or placed.
+using Fixed = std::int64_t;
 
 // Two pixels at a time, a channel in 16 bits: B G R A B G R A (the bytes of
 // 0xAARRGGBB in memory). Written with the compiler's vector types, so the
@@ -112,10 +115,10 @@ template <class Fn>
 void spans(Image dst, Area box, const Inverse& m, int w, int h, Fn&& fn) {
   box.x0 = std::max(box.x0, 0), box.y0 = std::max(box.y0, 0);
   box.x1 = std::min(box.x1, dst.w), box.y1 = std::min(box.y1, dst.h);
-  // A target pixel wider than 16384 source pixels: the picture has shrunk
-  // to nothing, and its steps would not fit the fixed point.
-  if (std::abs(m.ux) > 16384 || std::abs(m.vx) > 16384) return;
-  const int du = static_cast<int>(std::lround(m.ux * 65536)), dv = static_cast<int>(std::lround(m.vx * 65536));
+  // A target pixel wider than a billion source pixels (or a box of no
+  // size at all): past what even 64-bit steps hold.
+  if (!(std::abs(m.ux) < 1e9 && std::abs(m.vx) < 1e9)) return;
+  const Fixed du = std::llround(m.ux * 65536), dv = std::llround(m.vx * 65536);
   for (int y = box.y0; y < box.y1; ++y) {
     const double ua = m.u0 + m.ux * 0.5 + m.uy * (y + 0.5), va = m.v0 + m.vx * 0.5 + m.vy * (y + 0.5);
     double lo = box.x0, hi = box.x1;
@@ -123,12 +126,12 @@ void spans(Image dst, Area box, const Inverse& m, int w, int h, Fn&& fn) {
     within(va, m.vx, h, lo, hi);
     if (lo >= hi) continue;
     int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi);
-    int u = static_cast<int>(std::lround((ua + m.ux * x0) * 65536));
-    int v = static_cast<int>(std::lround((va + m.vx * x0) * 65536));
+    Fixed u = std::llround((ua + m.ux * x0) * 65536);
+    Fixed v = std::llround((va + m.vx * x0) * 65536);
     // Fixed point rounds: the ends are checked again in it, so no pixel of
     // a span reads outside the source.
     auto inside = [&](int x) {
-      const long long pu = u + static_cast<long long>(du) * (x - x0), pv = v + static_cast<long long>(dv) * (x - x0);
+      const Fixed pu = u + du * (x - x0), pv = v + dv * (x - x0);
       return pu >= 0 && pv >= 0 && (pu >> 16) < w && (pv >> 16) < h;
     };
     while (x0 < x1 && !inside(x0)) ++x0, u += du, v += dv;
@@ -215,7 +218,11 @@ void copy(Image dst, const Source& src, int x, int y, Mods mods, bool flipX, boo
 }
 
 void draw(Image dst, const Source& src, const Placement& at, Mods mods) {
-  if (src.w <= 0 || src.h <= 0 || at.boxW <= 0 || at.boxH <= 0 || mods.a == 0) return;
+  if (src.w <= 0 || src.h <= 0 || mods.a == 0) return;
+  // A box of a billionth of a pixel shows nothing; an unplaced one neither.
+  for (double v : {at.left, at.top, at.boxW, at.boxH, at.pivotX, at.pivotY, at.angle})
+    if (!std::isfinite(v)) return;
+  if (at.boxW < 1e-9 || at.boxH < 1e-9) return;
   const double rad = at.angle * 3.14159265358979323846 / 180.0;
   const double c = at.angle == 0 ? 1 : std::cos(rad), s = at.angle == 0 ? 0 : std::sin(rad);
   // Forward: a box point (lx, ly) goes to origin + R(l - pivot), R turning
@@ -291,15 +298,15 @@ void draw(Image dst, const Source& src, const Placement& at, Mods mods) {
   struct Around {
     u32 p00, p10, p01, p11, wx, wy;
   };
-  auto around = [&](int u, int v) {
-    const int su = u - 32768, sv = v - 32768;
-    const int ix = su >> 16, iy = sv >> 16;
+  auto around = [&](Fixed u, Fixed v) {
+    const Fixed su = u - 32768, sv = v - 32768;
+    const int ix = static_cast<int>(su >> 16), iy = static_cast<int>(sv >> 16);
     const int xa = std::max(ix, 0), xb = std::min(ix + 1, maxX);
     const u32* ra = px + static_cast<std::ptrdiff_t>(std::max(iy, 0)) * stride;
     const u32* rb = px + static_cast<std::ptrdiff_t>(std::min(iy + 1, maxY)) * stride;
     return Around{ra[xa], ra[xb], rb[xa], rb[xb], static_cast<u32>(su >> 12) & 15, static_cast<u32>(sv >> 12) & 15};
   };
-  spans(dst, box, m, src.w, src.h, [&](u32* row, int x0, int x1, int u, int v, int du, int dv) {
+  spans(dst, box, m, src.w, src.h, [&](u32* row, int x0, int x1, Fixed u, Fixed v, Fixed du, Fixed dv) {
     for (int x = x0; x < x1; x += 2, u += 2 * du, v += 2 * dv) {
       const bool both = x + 1 < x1;
       const Around a = around(u, v), b = both ? around(u + du, v + dv) : a;
@@ -319,16 +326,16 @@ void turn(Image dst, const Source& src, double angle, double srcCx, double srcCy
   // A target point t shows the source point C + R^-1(t - T).
   const Inverse m{c, -s, srcCx - c * dstCx + s * dstCy, s, c, srcCy - s * dstCx - c * dstCy};
   spans(dst, Area{0, 0, dst.w, dst.h}, m, src.w, src.h,
-        [&](u32* row, int x, int x1, int u, int v, int du, int dv) {
+        [&](u32* row, int x, int x1, Fixed u, Fixed v, Fixed du, Fixed dv) {
           // A small turn stays on one source row for several pixels: runs
           // of those step along the row alone.
           while (x < x1) {
-            const int sy = v >> 16;
+            const Fixed sy = v >> 16;
             int n = x1 - x;
-            if (dv > 0) n = std::min(n, ((((sy + 1) << 16) - v) + dv - 1) / dv);
-            else if (dv < 0) n = std::min(n, (v - (sy << 16)) / -dv + 1);
+            if (dv > 0) n = static_cast<int>(std::min<Fixed>(n, ((((sy + 1) << 16) - v) + dv - 1) / dv));
+            else if (dv < 0) n = static_cast<int>(std::min<Fixed>(n, (v - (sy << 16)) / -dv + 1));
             const u32* s = src.px + static_cast<std::ptrdiff_t>(sy) * src.stride;
-            const int first = u >> 16, last = (u + du * (n - 1)) >> 16;
+            const Fixed first = u >> 16, last = (u + du * (n - 1)) >> 16;
             if (last - first == n - 1) {
               // No source pixel skipped or repeated along the run (the usual
               // case): a plain copy.
