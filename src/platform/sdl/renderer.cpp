@@ -32,16 +32,17 @@ namespace {
 constexpr int kTextKeepFrames = 120;  // cached text unused this long is dropped
 
 // Every picture, the scene and the frame share one pixel layout (ARGB), so
-// copies take SDL's fast paths: a change of layout costs ten times more a
-// pixel. Opaque pictures leave the alpha byte unused (RGB888, the same
-// layout): SDL copies those onto the scene nearly as fast and fades them
-// ten times faster than pictures whose every pixel carries an alpha.
+// copies never change layout (SDL's generic path for that costs ten times
+// more a pixel), and so that our own pixel code (paint.hpp) reads the
+// pictures as they are. With a graphics card, opaque pictures are textures
+// without an alpha byte (RGB888, the same layout).
+//
+// With SDL's software renderer the scene is drawn by that pixel code into a
+// streaming texture, whose pixels SDL hands over without a copy, and the
+// pictures stay plain surfaces: SDL would turn, stretch and fade each
+// picture through temporary copies at several times the cost.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
-// With SDL's software renderer the scene is drawn by our own pixel code
-// (paint.hpp) into a streaming texture, whose pixels SDL hands over without
-// a copy; the pictures stay plain surfaces. SDL would turn, stretch and fade
-// each picture through temporary copies at several times the cost.
 
 // A camera shake turns the finished scene by at most this many degrees. The
 // scene is drawn this far beyond the screen's edges (screen pixels), with
