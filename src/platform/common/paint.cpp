@@ -256,39 +256,63 @@ void draw(Image dst, const Source& src, const Placement& at, Mods mods) {
   const Way way(mods);
   if (at.angle == 0) {
     // Stretched or mirrored only: each column and each row has one place in
-    // the source, worked out once.
+    // the source, worked out once. A source row mixed across (at every
+    // target column) serves every target row between it and the next, so
+    // it is mixed once, into one of two rows kept, and the target rows mix
+    // those two downwards: the same sums as four pixels at a time.
     Area clip{std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, dst.w), std::min(box.y1, dst.h)};
     double lo = clip.x0, hi = clip.x1;
     within(m.u0 + m.ux * 0.5, m.ux, src.w, lo, hi);
     if (lo >= hi) return;
-    const int x0 = static_cast<int>(lo), n = static_cast<int>(hi) - x0;
+    const int x0 = static_cast<int>(lo), n = static_cast<int>(hi) - x0, pairs = (n + 1) / 2;
     thread_local std::vector<int> colA, colB;
-    thread_local std::vector<u32> colW;
-    colA.resize(n), colB.resize(n), colW.resize(n);
-    for (int i = 0; i < n; ++i) {
-      const double su = m.u0 + m.ux * (x0 + i + 0.5) - 0.5;
+    thread_local std::vector<V> colW;
+    colA.resize(2 * pairs), colB.resize(2 * pairs), colW.resize(pairs);
+    for (int i = 0; i < 2 * pairs; ++i) {
+      // A lone last pixel is paired with itself.
+      const double su = m.u0 + m.ux * (x0 + std::min(i, n - 1) + 0.5) - 0.5;
       const double f = std::floor(su);
       const int ix = static_cast<int>(f);
       colA[i] = std::clamp(ix, 0, maxX), colB[i] = std::clamp(ix + 1, 0, maxX);
-      colW[i] = std::min(16u, static_cast<u32>(std::lround((su - f) * 16)));
+      const auto w = static_cast<std::uint16_t>(std::min(16L, std::lround((su - f) * 16)));
+      colW[i / 2][4 * (i % 2)] = w;
+      for (int k = 1; k < 4; ++k) colW[i / 2][4 * (i % 2) + k] = w;
     }
+    struct Mixed {
+      int sy = -1;
+      std::vector<V> px;
+    };
+    thread_local Mixed kept[2];
+    for (Mixed& k : kept) k.sy = -1, k.px.resize(pairs);
+    // The source row sy mixed across, made if neither kept row holds it,
+    // in the one that does not hold `keep`.
+    auto across = [&](int sy, int keep) -> const V* {
+      for (Mixed& k : kept)
+        if (k.sy == sy) return k.px.data();
+      Mixed& k = kept[0].sy == keep ? kept[1] : kept[0];
+      k.sy = sy;
+      const u32* r = px + static_cast<std::ptrdiff_t>(sy) * stride;
+      for (int p = 0; p < pairs; ++p) {
+        const V wx = colW[p];
+        k.px[p] = pair(r[colA[2 * p]], r[colA[2 * p + 1]]) * (16 - wx) + pair(r[colB[2 * p]], r[colB[2 * p + 1]]) * wx;
+      }
+      return k.px.data();
+    };
     for (int y = clip.y0; y < clip.y1; ++y) {
       const double v = m.v0 + m.vy * (y + 0.5);
       if (v < 0 || v >= src.h) continue;
       const double sv = v - 0.5, f = std::floor(sv);
       const int iy = static_cast<int>(f);
-      const u32 wy = std::min(16u, static_cast<u32>(std::lround((sv - f) * 16)));
-      const u32* ra = px + static_cast<std::ptrdiff_t>(std::clamp(iy, 0, maxY)) * stride;
-      const u32* rb = px + static_cast<std::ptrdiff_t>(std::clamp(iy + 1, 0, maxY)) * stride;
+      const auto w = static_cast<std::uint16_t>(std::min(16L, std::lround((sv - f) * 16)));
+      const V wy = weights(w, w);
+      const int ya = std::clamp(iy, 0, maxY), yb = std::clamp(iy + 1, 0, maxY);
+      const V* top = across(ya, yb);
+      const V* bottom = across(yb, ya);
       u32* row = dst.px + static_cast<std::ptrdiff_t>(y) * dst.stride + x0;
-      const V wys = weights(wy, wy);
-      for (int i = 0; i < n; i += 2) {
-        const int j = std::min(i + 1, n - 1);
-        const u32 a00 = ra[colA[i]], a10 = ra[colB[i]], a01 = rb[colA[i]], a11 = rb[colB[i]];
-        const u32 b00 = ra[colA[j]], b10 = ra[colB[j]], b01 = rb[colA[j]], b11 = rb[colB[j]];
-        if (((a00 | a10 | a01 | a11 | b00 | b10 | b01 | b11) >> 24) == 0) continue;  // clear all round
-        put(row + i, mix(pair(a00, b00), pair(a10, b10), pair(a01, b01), pair(a11, b11), weights(colW[i], colW[j]), wys),
-            way, j > i);
+      for (int p = 0; p < pairs; ++p) {
+        const V t = top[p], b = bottom[p], any = t | b;
+        if ((any[3] | any[7]) == 0) continue;  // clear all round
+        put(row + 2 * p, (t * (16 - wy) + b * wy) >> 8, way, 2 * p + 1 < n);
       }
     }
     return;
