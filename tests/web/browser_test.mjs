@@ -11,18 +11,13 @@
 // by people; the test reads them too). Chromium is the `chromium` on PATH,
 // or MAVROK_CHROMIUM. Prints one line per check and "N passed, N failed".
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { serve } from '../../tools/web/serve.mjs';
 
-const SCREEN_W = 960;
-const SCREEN_H = 640;
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
+import {
+  check, decodePng, difference, findChromium, launchChromium, option, runChecks, screenBox, sleep, stats, status, tap,
+  toPage, touch, waitFor,
+} from './lib.mjs';
 
 const pageDir = option('--page');
 const modulesDir = option('--modules');
@@ -30,158 +25,6 @@ const shotsDir = option('--shots', path.join(process.cwd(), 'web-shots'));
 if (!pageDir || !modulesDir) {
   console.error('usage: node tests/web/browser_test.mjs --page DIR --modules DIR [--shots DIR]');
   process.exit(2);
-}
-
-function findChromium() {
-  if (process.env.MAVROK_CHROMIUM) return process.env.MAVROK_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = path.join(dir, name);
-      try {
-        fs.accessSync(p, fs.constants.X_OK);
-        return p;
-      } catch {}
-    }
-  }
-  return null;
-}
-
-// --- checks -------------------------------------------------------------
-
-let passed = 0;
-let failed = 0;
-function check(ok, what, detail = '') {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
-  return ok;
-}
-
-// --- PNG reading, enough for Chromium's screenshots ----------------------
-
-function decodePng(buf) {
-  let pos = 8;
-  let width = 0, height = 0, colorType = 0;
-  const idat = [];
-  while (pos < buf.length) {
-    const len = buf.readUInt32BE(pos);
-    const type = buf.toString('latin1', pos + 4, pos + 8);
-    const data = buf.subarray(pos + 8, pos + 8 + len);
-    if (type === 'IHDR') {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      if (data[8] !== 8 || data[12] !== 0) throw new Error('only 8-bit non-interlaced PNGs');
-      colorType = data[9];
-    } else if (type === 'IDAT') {
-      idat.push(data);
-    }
-    pos += 12 + len;
-  }
-  const bpp = colorType === 6 ? 4 : colorType === 2 ? 3 : 0;
-  if (!bpp) throw new Error(`PNG colour type ${colorType}`);
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * bpp;
-  const px = Buffer.alloc(width * height * 3);
-  let prev = Buffer.alloc(stride);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; i++) {
-      const a = i >= bpp ? line[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
-      let v = 0;
-      if (filter === 1) v = a;
-      else if (filter === 2) v = b;
-      else if (filter === 3) v = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      line[i] = (line[i] + v) & 255;
-    }
-    for (let x = 0; x < width; x++) line.copy(px, (y * width + x) * 3, x * bpp, x * bpp + 3);
-    prev = line;
-  }
-  return { width, height, px };
-}
-
-// Mean brightness, its spread and the share of pixels that are not black,
-// inside a rectangle of the image.
-function stats(img, r) {
-  let sum = 0, sum2 = 0, lit = 0, n = 0;
-  for (let y = Math.max(0, r.y); y < Math.min(img.height, r.y + r.h); y++) {
-    for (let x = Math.max(0, r.x); x < Math.min(img.width, r.x + r.w); x++) {
-      const i = (y * img.width + x) * 3;
-      const v = (img.px[i] + img.px[i + 1] + img.px[i + 2]) / 3;
-      sum += v;
-      sum2 += v * v;
-      if (v > 24) lit++;
-      n++;
-    }
-  }
-  const mean = sum / n;
-  return { mean, spread: Math.sqrt(Math.max(0, sum2 / n - mean * mean)), lit: lit / n };
-}
-
-// Mean absolute difference of two images of one size, inside a rectangle.
-function difference(a, b, r) {
-  let d = 0, n = 0;
-  for (let y = r.y; y < r.y + r.h; y++) {
-    for (let x = r.x; x < r.x + r.w; x++) {
-      const i = (y * a.width + x) * 3;
-      d += Math.abs(a.px[i] - b.px[i]) + Math.abs(a.px[i + 1] - b.px[i + 1]) + Math.abs(a.px[i + 2] - b.px[i + 2]);
-      n += 3;
-    }
-  }
-  return d / n;
-}
-
-// --- the page -----------------------------------------------------------
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function status(page) {
-  return page.evaluate(() => (window.Module && Module.mavrokStatus ? Module.mavrokStatus() : { started: false }));
-}
-
-async function waitFor(page, what, pred, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  let s;
-  while (Date.now() < end) {
-    s = await status(page);
-    if (pred(s)) return s;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(s)}`);
-}
-
-// The game's 960 x 640 screen inside the canvas, in page pixels (CSS), as
-// the game letterboxes it.
-async function screenBox(page) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('canvas').getBoundingClientRect();
-    return { x: b.left, y: b.top, w: b.width, h: b.height };
-  });
-  const scale = Math.min(r.w / SCREEN_W, r.h / SCREEN_H);
-  const w = SCREEN_W * scale, h = SCREEN_H * scale;
-  return { x: r.x + (r.w - w) / 2, y: r.y + (r.h - h) / 2, w, h, scale };
-}
-
-function toPage(box, sx, sy) {
-  return { x: box.x + sx * box.scale, y: box.y + sy * box.scale };
-}
-
-// Real touch events, through the browser's input pipeline.
-async function touch(cdp, type, p) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type,
-    touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
-  });
-}
-
-async function tap(cdp, p) {
-  await touch(cdp, 'touchStart', p);
-  await sleep(60);
-  await touch(cdp, 'touchEnd', p);
 }
 
 async function shot(page, name, box) {
@@ -196,24 +39,9 @@ async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
   const chromiumPath = findChromium();
   if (!check(chromiumPath !== null, 'chromium is on PATH')) return;
-  const require = createRequire(path.join(path.resolve(modulesDir), 'package.json'));
-  const { chromium } = require('playwright-core');
 
   const { server, url } = await serve(pageDir, 0);
-  const isRoot = process.getuid?.() === 0;
-  const browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    // Chromium's sandbox cannot start as root; everyone else keeps it.
-    chromiumSandbox: !isRoot,
-    args: [
-      // This machine has no network: nothing but the page may be fetched.
-      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
-      '--no-first-run',
-      // WebGL without a GPU.
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    ],
-  });
+  const browser = await launchChromium(modulesDir, chromiumPath);
   const consoleLines = [];
   try {
     // A phone held sideways, wider than the game: bars left and right.
@@ -381,9 +209,4 @@ async function main() {
   }
 }
 
-main().catch((e) => {
-  check(false, 'the browser session ran to its end', e.message);
-}).finally(() => {
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
-});
+runChecks(main);
