@@ -47,6 +47,10 @@ class Storage {
   bool write(std::string_view file, std::string_view section, std::string_view key, double v) {
     return write(file, section, {{std::string(key), v}});
   }
+  // True while saves are not reaching lasting storage (a full disk, a
+  // browser's storage refusing them); false again once one gets through.
+  // The game tells the player once each time this turns true.
+  virtual bool savesFailing() const { return false; }
 };
 
 enum class OsKind { Android, iOS, Other };
