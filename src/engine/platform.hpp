@@ -40,8 +40,9 @@ class Storage {
   virtual double read(std::string_view file, std::string_view section, std::string_view key,
                       double fallback) const = 0;
   virtual bool has(std::string_view file, std::string_view section, std::string_view key) const = 0;
-  // Writes keys (in order) in one atomic replacement of the file. Returns
-  // false when the file could not be written; the old file is then intact.
+  // Writes keys (in order) in one atomic replacement of the file, read back
+  // at once and kept until lasting storage takes them. Returns false when
+  // the write is refused (nothing changed); the old file is then intact.
   virtual bool write(std::string_view file, std::string_view section,
                      const std::vector<std::pair<std::string, double>>& keys) = 0;
   bool write(std::string_view file, std::string_view section, std::string_view key, double v) {

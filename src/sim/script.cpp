@@ -301,6 +301,7 @@ Json ScriptRunner::exec(const std::vector<std::string>& w, const std::string& li
     need(2, 2, "file FILE KEY");
     const char* section = sectionOf(w[1]);
     if (!section) throw Failure{"unknown file " + w[1] + " (init.ini, Guns.ini or goals.ini)"};
+    s_.plat().storage.flush();  // what the game has saved so far, on disk
     std::ifstream in(s_.dataPath() + "/" + w[1], std::ios::binary);
     if (!in) return Json{{"value", nullptr}};
     std::stringstream ss;

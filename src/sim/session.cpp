@@ -35,7 +35,9 @@ DataDir::~DataDir() {
   fs::remove_all(path_, ec);
 }
 
-Session::Session(const Options& o) : data_(o.dataDir), plat_(data_.path()) {
+// Saved as the desktop game saves, off the frame: the driver's `file`
+// flushes before it looks.
+Session::Session(const Options& o) : data_(o.dataDir), plat_(data_.path(), SaveMode::Background) {
   plat_.device.os_ = o.os;
   plat_.device.day_ = o.day;
   // The simulated services record every call on every platform, but on a

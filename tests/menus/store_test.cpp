@@ -25,9 +25,10 @@ struct Store : GameHarness {
     tapOn(item(kind));
     step(12);  // past the re-arm
   }
+  // From the file itself, as the next launch would read it.
   double disk(const char* file, const std::string& key) {
     const char* section = std::string(file) == "Guns.ini" ? "Guns" : "Main";
-    return plat.storage.read(file, section, key, NAN);
+    return FileStorage(dir.path()).read(file, section, key, NAN);
   }
   // A balance both in the game and on disk, as a launch would find it.
   void setStars(double stars, double red) {
@@ -287,46 +288,61 @@ struct FailRow {
   const char* kind;
 };
 
-TEST(FailedPurchase, AReadOnlyDataFolderTakesNothingAndPlaysTheRefusal) {
+// A folder that takes no file for a while (a full disk): the purchase is
+// the player's at once, kept in the game, and reaches the disk whole once
+// the folder takes files again.
+TEST(FailedPurchase, APurchaseWhileTheFolderRefusesFilesIsSavedOnceItTakesThemAgain) {
   const FailRow rows[] = {{"Weapons", "buy_shotgun"}, {"Weapons", "upgrade_health"}, {"Mavrok", "M60_buy"}};
   for (const FailRow& r : rows) {
     SCOPED_TRACE(r.kind);
     Store s(r.screen);
     s.setStars(100000, 10);
     const std::string profile = s.dir.read("init.ini"), guns = s.dir.read("Guns.ini");
-    ReadOnlyDir ro(s.dir.path());
-    if (!ro.holds()) GTEST_SKIP() << "this system writes into read-only folders";
-    s.takeSounds();
-    s.tapItem(r.kind);
-    EXPECT_EQ(s.gs().stars, 100000);
-    EXPECT_EQ(s.gs().stars_red, 10);
-    EXPECT_EQ(s.gs().wephave[2], 0);
-    EXPECT_EQ(s.gs().hp_stage, 0);
-    EXPECT_EQ(s.gs().max_hp, 100);
-    EXPECT_EQ(s.gs().got_m60, 0);
-    EXPECT_EQ(s.gs().mavr_msg, 0);
-    EXPECT_EQ(s.count("mavrok_msg"), 0);
-    EXPECT_EQ(s.dir.read("init.ini"), profile);
-    EXPECT_EQ(s.dir.read("Guns.ini"), guns);
-    EXPECT_EQ(s.takeSounds(), std::vector<std::string>{"snd_refuse"});
+    {
+      ReadOnlyDir ro(s.dir.path());
+      if (!ro.holds()) GTEST_SKIP() << "this system writes into read-only folders";
+      s.takeSounds();
+      s.tapItem(r.kind);
+      EXPECT_NE(s.takeSounds(), std::vector<std::string>{"snd_refuse"});
+      EXPECT_TRUE(s.gs().stars < 100000 || s.gs().stars_red < 10);
+      EXPECT_EQ(s.dir.read("init.ini"), profile);
+      EXPECT_EQ(s.dir.read("Guns.ini"), guns);
+      EXPECT_TRUE(s.plat.storage.savesFailing());
+    }
+    s.step(61);  // the next second's retry, with any write
+    EXPECT_TRUE(s.plat.storage.flush());
+    EXPECT_FALSE(s.plat.storage.savesFailing());
+    for (const char* key : {"stars", "stars_red", "hp_stage", "max_hp", "got_m60", "mavr_msg"}) {
+      Value v;
+      ASSERT_TRUE(s.gs().fields().read(s.gs(), key, v));
+      EXPECT_EQ(s.disk("init.ini", key), std::get<double>(v)) << key;
+    }
+    EXPECT_EQ(s.disk("Guns.ini", haveKey(2)), s.gs().wephave[2]);
   }
 }
 
-// The gun is saved first: when only Guns.ini refuses, the stars stay; when
-// only the profile refuses, the gun is kept and paid for in the game.
+// The gun goes to disk before the balance that paid for it: while Guns.ini
+// cannot be replaced the profile waits too; while only the profile cannot,
+// the gun is saved. Both arrive once the file frees.
 TEST(FailedPurchase, TheBoughtGunIsSavedBeforeTheBalance) {
   for (const bool gunsFails : {true, false}) {
     SCOPED_TRACE(gunsFails ? "Guns.ini refuses" : "init.ini refuses");
     Store s;
     s.setStars(5000, 1);
-    std::filesystem::create_directory(s.dir.file(gunsFails ? "Guns.ini.tmp" : "init.ini.tmp"));
-    s.takeSounds();
-    s.tapItem("buy_shotgun");
-    EXPECT_EQ(s.gs().wephave[2], gunsFails ? 0 : 1);
-    EXPECT_EQ(s.disk("Guns.ini", haveKey(2)), gunsFails ? 0 : 1);
-    EXPECT_EQ(s.gs().stars, gunsFails ? 5000 : 0);
-    EXPECT_EQ(s.disk("init.ini", "stars"), 5000);
-    EXPECT_EQ(s.takeSounds(), std::vector<std::string>{gunsFails ? "snd_refuse" : "snd_buy"});
+    {
+      FrozenFile frozen(s.dir.file(gunsFails ? "Guns.ini" : "init.ini"));
+      if (!frozen.holds()) GTEST_SKIP() << "files cannot be made immutable here";
+      s.takeSounds();
+      s.tapItem("buy_shotgun");
+      EXPECT_EQ(s.gs().wephave[2], 1);
+      EXPECT_EQ(s.gs().stars, 0);
+      EXPECT_EQ(s.takeSounds(), std::vector<std::string>{"snd_buy"});
+      EXPECT_EQ(s.disk("Guns.ini", haveKey(2)), gunsFails ? 0 : 1);
+      EXPECT_EQ(s.disk("init.ini", "stars"), 5000);
+    }
+    EXPECT_TRUE(s.plat.storage.flush());
+    EXPECT_EQ(s.disk("Guns.ini", haveKey(2)), 1);
+    EXPECT_EQ(s.disk("init.ini", "stars"), 0);
   }
 }
 

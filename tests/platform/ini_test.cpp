@@ -152,16 +152,22 @@ TEST(Ini, WriteIsAtomicAndAFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(s.read("init.ini", "Main", "stars", 0), 10);
   ASSERT_TRUE(s.write("init.ini", "Main", "stars", 11));
   EXPECT_FALSE(std::filesystem::exists(d.file("init.ini.tmp")));
-  // Make the folder read-only: the write fails, says so, and the file is intact.
+  // Make the folder read-only: the file is intact, the storage says saves
+  // fail, and the value waits for the folder to take files again.
   if (::geteuid() != 0) {
     ::chmod(d.path().c_str(), 0500);
-    EXPECT_FALSE(s.write("init.ini", "Main", "stars", 12));
+    EXPECT_TRUE(s.write("init.ini", "Main", "stars", 12));
+    EXPECT_TRUE(s.savesFailing());
     ::chmod(d.path().c_str(), 0700);
-    EXPECT_EQ(s.read("init.ini", "Main", "stars", 0), 11);
+    EXPECT_EQ(FileStorage(d.path()).read("init.ini", "Main", "stars", 0), 11);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(FileStorage(d.path()).read("init.ini", "Main", "stars", 0), 12);
   }
-  // A folder that does not exist cannot be written to (root bypasses modes).
+  // A folder that does not exist takes no file (root bypasses modes).
   FileStorage missing(d.path() + "/nope");
-  EXPECT_FALSE(missing.write("init.ini", "Main", "stars", 1));
+  EXPECT_TRUE(missing.write("init.ini", "Main", "stars", 1));
+  EXPECT_TRUE(missing.savesFailing());
+  EXPECT_FALSE(std::filesystem::exists(d.path() + "/nope"));
   EXPECT_NE(before, d.read("init.ini"));
 }
 

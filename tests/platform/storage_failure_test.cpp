@@ -13,27 +13,35 @@ namespace {
 
 const char* kOld = "[Main]\nstars=700\nstars_red=3\n";
 
-// The two ways a folder refuses a file: all of it read-only, or the one
-// file's temporary name taken by something that is not a file.
-TEST(StorageFailure, AWriteThatCannotReachTheDiskFailsAndChangesNoKey) {
+// The two ways a folder refuses a file: all of it read-only (a full disk),
+// or the one file unreplaceable. The old file stays whole, the storage says
+// saves fail, and the game reads what it wrote.
+TEST(StorageFailure, AWriteThatCannotReachTheDiskLeavesTheFileAndIsReadBack) {
   for (const bool wholeFolder : {true, false}) {
+    SCOPED_TRACE(wholeFolder ? "read-only folder" : "unreplaceable file");
     TempDir dir;
     dir.write("init.ini", kOld);
     FileStorage st(dir.path());
     std::optional<ReadOnlyDir> ro;
+    std::optional<FrozenFile> frozen;
     if (wholeFolder) {
       ro.emplace(dir.path());
       if (!ro->holds()) GTEST_SKIP() << "this system writes into read-only folders";
     } else {
-      std::filesystem::create_directory(dir.file("init.ini.tmp"));
+      frozen.emplace(dir.file("init.ini"));
+      if (!frozen->holds()) GTEST_SKIP() << "files cannot be made immutable here";
     }
-    EXPECT_FALSE(st.write("init.ini", "Main", {{"got_m60", 1}, {"stars_red", 1}})) << wholeFolder;
-    EXPECT_EQ(dir.read("init.ini"), kOld) << wholeFolder;
-    EXPECT_EQ(st.read("init.ini", "Main", "stars_red", -1), 3);
-    EXPECT_FALSE(st.has("init.ini", "Main", "got_m60"));
+    EXPECT_FALSE(st.savesFailing());
+    EXPECT_TRUE(st.write("init.ini", "Main", {{"got_m60", 1}, {"stars_red", 1}}));
+    EXPECT_TRUE(st.savesFailing());
+    EXPECT_EQ(dir.read("init.ini"), kOld);
+    EXPECT_EQ(st.read("init.ini", "Main", "stars_red", -1), 1);
+    EXPECT_TRUE(st.has("init.ini", "Main", "got_m60"));
+    EXPECT_FALSE(st.flush());
     if (wholeFolder) {
-      EXPECT_FALSE(st.write("new.ini", "Main", "x", 1));
-      EXPECT_FALSE(st.exists("new.ini"));
+      EXPECT_TRUE(st.write("new.ini", "Main", "x", 1));
+      EXPECT_TRUE(st.exists("new.ini"));
+      EXPECT_FALSE(std::filesystem::exists(dir.file("new.ini")));
     }
   }
 }

@@ -12,8 +12,8 @@ namespace mv::test {
 
 namespace {
 
-bool setImmutable(const std::string& dir, bool on) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool setImmutable(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   int flags = 0;
   bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
@@ -45,6 +45,12 @@ ReadOnlyDir::ReadOnlyDir(std::string dir) : dir_(std::move(dir)) {
 ReadOnlyDir::~ReadOnlyDir() {
   if (immutable_) setImmutable(dir_, false);
   ::chmod(dir_.c_str(), 0755);
+}
+
+FrozenFile::FrozenFile(std::string path) : path_(std::move(path)) { holds_ = setImmutable(path_, true); }
+
+FrozenFile::~FrozenFile() {
+  if (holds_) setImmutable(path_, false);
 }
 
 }  // namespace mv::test

@@ -22,6 +22,21 @@ class ReadOnlyDir {
   bool holds_ = false;
 };
 
+// One file that cannot be replaced, renamed over or removed while the guard
+// lives (marked immutable; needs a root user or the capability to).
+class FrozenFile {
+ public:
+  explicit FrozenFile(std::string path);
+  ~FrozenFile();
+  FrozenFile(const FrozenFile&) = delete;
+  FrozenFile& operator=(const FrozenFile&) = delete;
+  bool holds() const { return holds_; }
+
+ private:
+  std::string path_;
+  bool holds_ = false;
+};
+
 // Whether a new file can be made in dir now.
 bool canCreateIn(const std::string& dir);
 

@@ -1,7 +1,20 @@
 #include "platform/common/ini.hpp"
 
 #include <fcntl.h>
+#include <dirent.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include <cerrno>
 #include <charconv>
@@ -200,13 +213,22 @@ std::string IniDoc::text() const {
 }
 
 bool atomicWrite(const std::string& path, std::string_view data) {
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A name of this process and this write only, created exclusively: two
+  // writers can never fill the same temporary file.
+  static std::atomic<unsigned long> serial{0};
+  std::string tmp;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 16; ++tries) {
+    tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
   if (fd < 0) return false;
   bool ok = true;
   std::size_t off = 0;
   while (ok && off < data.size()) {
     const ssize_t n = ::write(fd, data.data() + off, data.size() - off);
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     else off += static_cast<std::size_t>(n);
   }
@@ -227,25 +249,19 @@ bool atomicWrite(const std::string& path, std::string_view data) {
   return true;
 }
 
-FileStorage::FileStorage(std::string dir) : dir_(std::move(dir)) {
-  if (!dir_.empty() && dir_.back() == '/') dir_.pop_back();
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A plain file name: no folders, no "..".
+bool plainName(std::string_view file) {
+  return !(file.empty() || file == "." || file == ".." || file.find('/') != std::string_view::npos ||
+           file.find('\\') != std::string_view::npos || file.find('\0') != std::string_view::npos);
 }
 
-std::string FileStorage::pathOf(std::string_view file) const {
-  if (file.empty() || file == "." || file == ".." || file.find('/') != std::string_view::npos ||
-      file.find('\\') != std::string_view::npos || file.find('\0') != std::string_view::npos)
-    return {};
-  return dir_ + "/" + std::string(file);
-}
-
-bool FileStorage::exists(std::string_view file) const {
-  const std::string p = pathOf(file);
-  return !p.empty() && ::access(p.c_str(), F_OK) == 0;
-}
-
-std::optional<IniDoc> FileStorage::load(std::string_view file) const {
-  const std::string p = pathOf(file);
-  if (p.empty()) return IniDoc{};
+// A file's text as a document: an empty one when the file does not exist,
+// nothing when it exists but cannot be read.
+std::optional<IniDoc> loadPath(const std::string& p) {
   const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return IniDoc{};
@@ -269,30 +285,312 @@ std::optional<IniDoc> FileStorage::load(std::string_view file) const {
   return IniDoc::parse(text);
 }
 
+struct Pending {
+  std::string section, key;
+  double value;
+};
+
+// The newest value of a key replaces its older one in place.
+void setPending(std::vector<Pending>& list, std::string_view section, std::string_view key, double v) {
+  for (Pending& p : list)
+    if (p.section == section && p.key == key) {
+      p.value = v;
+      return;
+    }
+  list.push_back({std::string(section), std::string(key), v});
+}
+
+// The folder's lock: one replace of the profile at a time on this device,
+// whichever process makes it. Released when the descriptor closes, also
+// when a process dies holding it.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    (void)dir;  // one page, one thread: nothing to share the folder with
+    held_ = true;
+#else
+    fd_ = ::open((dir + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    int r;
+    while ((r = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    held_ = r == 0;
+#endif
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// Temporary files are only ever written under the folder's lock, so any
+// found while holding it were left by a writer that died mid-write.
+void removeStaleTemporaries(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    const bool tmp = name.find(".tmp-") != std::string_view::npos ||
+                     (name.size() > 4 && name.substr(name.size() - 4) == ".tmp");
+    if (!tmp) continue;
+    struct stat st {};
+    const std::string p = dir + "/" + std::string(name);
+    if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(p.c_str());
+  }
+  ::closedir(d);
+}
+
+}  // namespace
+
+struct FileStorage::Impl {
+  struct File {
+    std::optional<IniDoc> doc;  // as the game sees it; nothing until readable
+    bool exists = false;
+    std::vector<Pending> pending;  // written since its last replace on disk
+  };
+  struct Batch {
+    std::string name;
+    std::vector<Pending> pending;
+  };
+
+  SaveMode mode;
+  bool memoryOnly;
+  mutable std::mutex m;
+  std::condition_variable cv;
+  // Loaded at the first question about each file, hence mutable.
+  mutable std::map<std::string, File, std::less<>> files;
+  std::vector<std::string> order;  // files with pending keys, oldest first
+  bool failing = false, inFlight = false, stop = false;
+  int flushers = 0;          // flush() calls waiting
+  long attempts = 0;         // replaces tried, counted per round
+  long failedAt = -1;        // the round that last failed
+  long diskWrites = 0;
+  Clock::time_point lastTry{};
+#ifndef __EMSCRIPTEN__
+  std::thread writer;
+#endif
+
+  File& fileOf(const std::string& dir, std::string_view name) const {
+    auto it = files.find(name);
+    if (it == files.end()) it = files.emplace(std::string(name), File{}).first;
+    File& f = it->second;
+    if (!f.doc) {
+      if (memoryOnly) {
+        f.doc = IniDoc{};
+      } else {
+        const std::string p = dir + "/" + std::string(name);
+        f.doc = loadPath(p);
+        f.exists = ::access(p.c_str(), F_OK) == 0;
+      }
+    }
+    return f;
+  }
+
+  std::vector<Batch> take() {
+    std::vector<Batch> out;
+    for (const std::string& name : order) out.push_back({name, std::exchange(files.at(name).pending, {})});
+    order.clear();
+    return out;
+  }
+
+  // A batch that did not reach the disk goes back in front, under any value
+  // written meanwhile.
+  void putBack(std::vector<Batch>& failed) {
+    std::vector<std::string> front;
+    for (Batch& b : failed) {
+      File& f = files.at(b.name);
+      std::vector<Pending> merged = std::move(b.pending);
+      for (const Pending& p : f.pending) setPending(merged, p.section, p.key, p.value);
+      f.pending = std::move(merged);
+      front.push_back(b.name);
+      std::erase(order, b.name);
+    }
+    order.insert(order.begin(), front.begin(), front.end());
+  }
+
+  // Each file of the batches re-read and replaced with its pending keys set,
+  // under the folder's lock, in the order they were written: after one
+  // fails the later ones wait too, so a bought gun never reaches the disk
+  // after the balance that paid for it. Returns the batches not written.
+  static std::vector<Batch> writeOut(const std::string& dir, std::vector<Batch> batches, long& written) {
+    const FolderLock lock(dir);
+    if (!lock.held()) return batches;
+    removeStaleTemporaries(dir);
+    std::vector<Batch> failed;
+    for (Batch& b : batches) {
+      bool ok = failed.empty();
+      if (ok) {
+        const std::string p = dir + "/" + b.name;
+        auto disk = loadPath(p);
+        ok = disk.has_value();
+        if (ok) {
+          for (const Pending& k : b.pending) disk->set(k.section, k.key, k.value);
+          ok = atomicWrite(p, disk->text());
+        }
+      }
+      if (ok) ++written;
+      else failed.push_back(std::move(b));
+    }
+    return failed;
+  }
+
+  // One round: every pending write, with the lock `lk` on `m` given up
+  // while the disk works (unless inline, where nothing else runs).
+  void round(const std::string& dir, std::unique_lock<std::mutex>& lk, bool release) {
+    std::vector<Batch> batches = take();
+    inFlight = true;
+    long written = 0;
+    if (release) lk.unlock();
+    std::vector<Batch> failed = writeOut(dir, std::move(batches), written);
+    if (release) lk.lock();
+    inFlight = false;
+    diskWrites += written;
+    ++attempts;
+    lastTry = Clock::now();
+    failing = !failed.empty();
+    if (failing) failedAt = attempts;
+    putBack(failed);
+    cv.notify_all();
+  }
+
+#ifndef __EMSCRIPTEN__
+  void writerLoop(const std::string& dir) {
+    std::unique_lock lk(m);
+    for (;;) {
+      cv.wait(lk, [&] { return stop || !order.empty(); });
+      if (stop) return;
+      // A flush goes at once, unless its own round just failed; otherwise
+      // writes wait out the gap since the last round, coming together.
+      for (;;) {
+        const bool urgent = flushers > 0 && failedAt < attempts;
+        const auto due = lastTry + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(failing ? kRetryGap : kSaveGap));
+        if (stop || urgent || Clock::now() >= due) break;
+        cv.wait_until(lk, due);
+      }
+      if (stop) return;
+      round(dir, lk, true);
+    }
+  }
+#endif
+};
+
+FileStorage::FileStorage(std::string dir, SaveMode mode) : m_(std::make_unique<Impl>()), dir_(std::move(dir)) {
+  if (!dir_.empty() && dir_.back() == '/' && dir_.size() > 1) dir_.pop_back();
+  m_->mode = mode;
+  m_->memoryOnly = dir_.empty();
+#ifdef __EMSCRIPTEN__
+  m_->mode = SaveMode::Inline;  // no threads in a page
+#endif
+}
+
+FileStorage::~FileStorage() {
+  flush();
+#ifndef __EMSCRIPTEN__
+  {
+    std::lock_guard lk(m_->m);
+    m_->stop = true;
+  }
+  m_->cv.notify_all();
+  if (m_->writer.joinable()) m_->writer.join();
+#endif
+}
+
+std::string FileStorage::pathOf(std::string_view file) const {
+  if (!plainName(file) || m_->memoryOnly) return {};
+  return dir_ + "/" + std::string(file);
+}
+
+bool FileStorage::exists(std::string_view file) const {
+  if (!plainName(file)) return false;
+  std::lock_guard lk(m_->m);
+  return m_->fileOf(dir_, file).exists;
+}
+
 double FileStorage::read(std::string_view file, std::string_view section, std::string_view key,
                          double fallback) const {
-  const auto d = load(file);
-  if (!d) return fallback;
-  return d->number(section, key).value_or(fallback);
+  if (!plainName(file)) return fallback;
+  std::lock_guard lk(m_->m);
+  const Impl::File& f = m_->fileOf(dir_, file);
+  if (!f.doc) return fallback;
+  return f.doc->number(section, key).value_or(fallback);
 }
 
 bool FileStorage::has(std::string_view file, std::string_view section, std::string_view key) const {
-  const auto d = load(file);
-  return d && d->number(section, key).has_value();
+  if (!plainName(file)) return false;
+  std::lock_guard lk(m_->m);
+  const Impl::File& f = m_->fileOf(dir_, file);
+  return f.doc && f.doc->number(section, key).has_value();
 }
 
 bool FileStorage::write(std::string_view file, std::string_view section,
                         const std::vector<std::pair<std::string, double>>& keys) {
-  const std::string p = pathOf(file);
-  if (p.empty()) return false;
+  if (!plainName(file)) return false;
   // A value that would not read back would cost the key its old value.
   for (const auto& kv : keys)
     if (!std::isfinite(kv.second)) return false;
+  std::unique_lock lk(m_->m);
+  Impl::File& f = m_->fileOf(dir_, file);
   // Replacing a file that could not be read would lose every key in it.
-  auto d = load(file);
-  if (!d) return false;
-  for (const auto& [k, v] : keys) d->set(section, k, v);
-  return atomicWrite(p, d->text());
+  if (!f.doc) return false;
+  for (const auto& [k, v] : keys) {
+    f.doc->set(section, k, v);
+    setPending(f.pending, section, k, v);
+  }
+  f.exists = true;
+  if (std::find(m_->order.begin(), m_->order.end(), file) == m_->order.end()) m_->order.emplace_back(file);
+  if (m_->memoryOnly) {
+    m_->failing = true;
+    return true;
+  }
+  if (m_->mode == SaveMode::Inline) {
+    m_->round(dir_, lk, false);
+    return true;
+  }
+#ifndef __EMSCRIPTEN__
+  if (!m_->writer.joinable()) m_->writer = std::thread([this] { m_->writerLoop(dir_); });
+  m_->cv.notify_all();
+#endif
+  return true;
+}
+
+bool FileStorage::flush() {
+  std::unique_lock lk(m_->m);
+  if (m_->memoryOnly) return m_->order.empty();
+  if (m_->mode == SaveMode::Inline) {
+    if (!m_->order.empty()) m_->round(dir_, lk, false);
+    return m_->order.empty();
+  }
+#ifndef __EMSCRIPTEN__
+  if (m_->order.empty() && !m_->inFlight) return true;
+  // A round under way may have been taken before the newest writes: the
+  // answer waits for one that starts after this call.
+  const long from = m_->attempts + (m_->inFlight ? 1 : 0);
+  ++m_->flushers;
+  m_->cv.notify_all();
+  m_->cv.wait(lk, [&] {
+    return (m_->order.empty() && !m_->inFlight) || (!m_->inFlight && m_->failedAt > from);
+  });
+  --m_->flushers;
+#endif
+  return m_->order.empty();
+}
+
+bool FileStorage::savesFailing() const {
+  std::lock_guard lk(m_->m);
+  return m_->memoryOnly || m_->failing;
+}
+
+long FileStorage::diskWrites() const {
+  std::lock_guard lk(m_->m);
+  return m_->diskWrites;
 }
 
 }  // namespace mv

@@ -1,6 +1,7 @@
 #pragma once
 // Numeric INI files: a reader where a damaged line costs only that line, and
 // writes that keep every readable key and replace the file atomically.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,33 +59,71 @@ std::string formatNumber(double v);
 std::optional<double> parseNumber(std::string_view s);
 
 // Writes `data` to `path` so that a crash at any moment leaves either the old
-// file or the new one: a temporary file is written, flushed to disk and
-// renamed over the old one, then the folder is flushed. False on any failure;
-// the old file is then untouched.
+// file or the new one: a temporary file of a name no other writer can hold
+// is written, flushed to disk and renamed over the old one, then the folder
+// is flushed. False on any failure; the old file is then untouched.
 bool atomicWrite(const std::string& path, std::string_view data);
 
+// How a FileStorage's writes reach the disk.
+enum class SaveMode {
+  // Inside write(), on the caller's thread: for a process without threads
+  // (the browser, whose folder is memory copied to IndexedDB on its own
+  // schedule) and for tests that look at the files right after a write.
+  Inline,
+  // On a writer thread: a frame never waits for a disk, and writes that
+  // come faster than kSaveGap reach it together.
+  Background,
+};
+
 // INI storage in one folder (the app's private storage; a test's folder).
+//
+// What the game writes is kept in memory at once and read back from there,
+// so a read sees the newest value even before it is on disk. A write that
+// does not reach the disk (a full disk, a folder gone) is tried again, with
+// the newest value of each key, until it does. Each replace of a file is
+// made under a lock on the folder and changes only the keys this storage
+// wrote since its last replace, re-read from the file: processes sharing a
+// folder keep each other's keys.
 class FileStorage final : public Storage {
  public:
-  explicit FileStorage(std::string dir);
+  // An empty `dir` is no folder at all: saves live in memory only and
+  // savesFailing() is true from the start.
+  explicit FileStorage(std::string dir, SaveMode mode = SaveMode::Inline);
+  ~FileStorage() override;  // flushes what it can first
+  FileStorage(const FileStorage&) = delete;
+  FileStorage& operator=(const FileStorage&) = delete;
+
   const std::string& dir() const { return dir_; }
   bool exists(std::string_view file) const override;
   double read(std::string_view file, std::string_view section, std::string_view key,
               double fallback) const override;
   bool has(std::string_view file, std::string_view section, std::string_view key) const override;
-  // Keeps every readable key of the file. A file that exists but cannot be
-  // read (no permission, an I/O error) is not replaced: the write fails.
+  // Refused (false, nothing changed) for a value that is not finite, a name
+  // that is not a plain file name, or a file that exists but cannot be read
+  // (no permission, an I/O error): replacing it would lose its keys.
+  // Otherwise true: the keys are read back from now on and reach the disk
+  // as soon as it allows.
   bool write(std::string_view file, std::string_view section,
              const std::vector<std::pair<std::string, double>>& keys) override;
   using Storage::write;
+  bool savesFailing() const override;
+  // Puts every pending write on disk now and waits for it (the app going to
+  // the background or ending). False when some could not be written; they
+  // stay pending.
+  bool flush();
+  // Files replaced on disk since this storage began.
+  long diskWrites() const;
   // The path of a file in the folder; empty for a name that is not a plain
   // file name (no folders, no "..").
   std::string pathOf(std::string_view file) const;
 
+  // The least time between two replaces of the files by the writer thread,
+  // and between two tries of a write that failed.
+  static constexpr double kSaveGap = 0.25, kRetryGap = 1.0;
+
  private:
-  // Nothing when the file exists but cannot be read; an empty document when
-  // it does not exist.
-  std::optional<IniDoc> load(std::string_view file) const;
+  struct Impl;
+  std::unique_ptr<Impl> m_;
   std::string dir_;
 };
 

@@ -9,7 +9,8 @@
 namespace mv {
 
 struct HeadlessPlatform {
-  explicit HeadlessPlatform(std::string storageDir) : storage(std::move(storageDir)) {}
+  explicit HeadlessPlatform(std::string storageDir, SaveMode saving = SaveMode::Inline)
+      : storage(std::move(storageDir), saving) {}
   RecordingAudio audio;
   FileStorage storage;
   SimDevice device;
