@@ -3,9 +3,12 @@
 // worth several rank-ups. Prints, per visit, how many times init.ini was
 // replaced on disk (from the screen's first frame to the flush after it)
 // and the frames' times: a frame that waits for an fsync shows here.
-//   mavrok_save_bench [--dir DIR] [--visits N]
-// DIR (default: a new folder in the current one) should be on the disk the
-// game saves to; /tmp may be memory.
+//   mavrok_save_bench [--dir DIR] [--visits N] [--inline]
+// Frames are paced at 60 a second, as on screen, so the writer thread sees
+// the screen's real timing. DIR (default: a new folder in the current one)
+// should be on the disk the game saves to; /tmp may be memory. --inline
+// writes each save inside the frame, as the game did before its writer
+// thread.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/fields.hpp"
@@ -34,10 +38,12 @@ ino_t inodeOf(const std::string& path) {
 
 int main(int argc, char** argv) {
   std::string dir;
-  int visits = 5;
+  int visits = 2;
+  mv::SaveMode mode = mv::SaveMode::Background;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) dir = argv[++i];
     else if (std::strcmp(argv[i], "--visits") == 0 && i + 1 < argc) visits = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--inline") == 0) mode = mv::SaveMode::Inline;
   }
   const bool own = dir.empty();
   if (own) dir = (fs::current_path() / ("save-bench-" + std::to_string(::getpid()))).string();
@@ -52,7 +58,7 @@ int main(int argc, char** argv) {
     const std::string ini = dir + "/init.ini";
     ino_t last = 0;
     {
-      mv::HeadlessPlatform plat(dir);
+      mv::HeadlessPlatform plat(dir, mode);
       mv::Game game(plat.platform(), 1, mv::sourceAssetsDir() + "/sprites.json");
       game.start("Main_Room");
       mv::World& w = game.world();
@@ -63,7 +69,10 @@ int main(int argc, char** argv) {
       w.gotoScreen("XP_and_Goals");
       last = inodeOf(ini);
       // Ten seconds of the screen: the count ends after about four.
+      auto tick = std::chrono::steady_clock::now();
       for (int f = 0; f < 600; ++f) {
+        tick += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(tick);
         const auto t0 = std::chrono::steady_clock::now();
         game.step(mv::TouchInput{});
         plat.tick();

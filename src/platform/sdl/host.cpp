@@ -36,8 +36,12 @@ std::string prefPath() {
   // Never rename these: saved games live under them.
   char* p = SDL_GetPrefPath("Mavrok", "Mavrok");
   if (!p) {
-    std::fprintf(stderr, "mavrok: no folder for saved files (%s); using the current folder\n", SDL_GetError());
-    return ".";
+    // Not the current folder: it may be anywhere (an install folder, the
+    // home of whoever launched it) and a later launch from elsewhere would
+    // not find the profile. The game plays with saves in memory and tells
+    // the player they are not kept.
+    std::fprintf(stderr, "mavrok: no folder for saved files (%s); progress will not be kept\n", SDL_GetError());
+    return "";
   }
   std::string dir = p;
   SDL_free(p);
@@ -102,7 +106,9 @@ SdlHost::SdlHost(const HostOptions& o) : s_(std::make_unique<State>()) {
   device_ = std::make_unique<SdlDevice>();
   system_ = std::make_unique<SdlSystem>();
   saveDir_ = prefPath();
-  storage_ = std::make_unique<FileStorage>(saveDir_);
+  // A frame never waits for a disk: saves go on a writer thread (in a
+  // browser, with no threads, into its memory folder at once).
+  storage_ = std::make_unique<FileStorage>(saveDir_, SaveMode::Background);
   // iOS may give no time after delivering these, so act inside the push.
   SDL_AddEventWatch(&SdlHost::watch, this);
   s_->last = SDL_GetPerformanceCounter();
@@ -130,6 +136,10 @@ void SdlHost::attach(Game& game) {
 }
 
 int SdlHost::watch(void* self, SDL_Event* e) {
+  // The system may end the app without another frame: what the game wrote
+  // goes to disk now, on whatever thread says so.
+  if (e->type == SDL_APP_TERMINATING || e->type == SDL_APP_WILLENTERBACKGROUND)
+    static_cast<SdlHost*>(self)->storage_->flush();
 #if defined(__IPHONEOS__)
   if (e->type == SDL_APP_WILLENTERBACKGROUND) static_cast<SdlHost*>(self)->toBackground();
 #elif defined(__EMSCRIPTEN__)
@@ -231,6 +241,7 @@ void SdlHost::toBackground() {
   // The game pauses its run first, so the sounds it pauses stay paused when
   // the app comes back.
   if (game_) game_->appBackgrounded();
+  storage_->flush();  // an app in the background may be ended unseen
   audio_->suspend();
   SDL_SetRenderTarget(renderer_, nullptr);
 }
