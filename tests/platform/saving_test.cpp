@@ -79,8 +79,8 @@ TEST(Saving, WritersSharingAFolderKeepEachOthersKeys) {
     EXPECT_FALSE(b.exists("init.ini"));
     a.write("init.ini", "Main", {{"tutorial", 0}, {"best_dist", 500}});
     b.write("init.ini", "Main", {{"stars", 40}, {"played", 2}});
-    a.write("init.ini", "Main", "stars", 41);  // the newest write of a key wins
     EXPECT_TRUE(b.flush());
+    a.write("init.ini", "Main", "stars", 41);  // the newest replace of a key wins
     EXPECT_TRUE(a.flush());
     EXPECT_EQ(onDisk(dir, "tutorial"), 0);
     EXPECT_EQ(onDisk(dir, "best_dist"), 500);

@@ -28,7 +28,11 @@ TEST(SimSaving, SixDriversOnOneFolderKeepEveryKey) {
     });
   for (std::thread& t : drivers) t.join();
   for (int s : status) EXPECT_EQ(s, 0);
-  EXPECT_EQ(keysIn(dir, "init.ini"), 33u);
+  // The 33 of every profile, and "stars_owed" once a rank-up was saved.
+  EXPECT_GE(keysIn(dir, "init.ini"), 33u);
+  const IniDoc profile = IniDoc::parse(dir.read("init.ini"));
+  for (const char* key : {"tutorial", "best_dist", "max_hp", "hp_stage", "review_time", "to_the_rescue"})
+    EXPECT_TRUE(profile.number("Main", key)) << key;
   EXPECT_EQ(keysIn(dir, "Guns.ini"), 8u);
   EXPECT_EQ(keysIn(dir, "goals.ini"), 27u);
   // Each launch counts itself in; launches at the same moment may count
