@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/counting.hpp"
 #include "game/feedback.hpp"
 #include "game/pop_in.hpp"
 #include "run/kinds.hpp"
@@ -69,17 +70,7 @@ class DieMsg : public Kind, public Slide {
     // One snapshot at a time, whatever happened to the last one.
     w.each("ParseCtrl", [](Entity& p) { p.remove(); });
     w.create("ParseCtrl", 0, 0);
-    w.storage().write("init.ini", "Main",
-                      {{"headshots", g.headshots}, {"killed", g.killed}, {"shield", g.shield},
-                       {"pickup", g.pickup}, {"total_time", g.total_time}});
-    // The goal counters the game state holds are written.
-    std::vector<std::pair<std::string, double>> goals;
-    for (const char* key : kGoalCounters) {
-      Value v;
-      if (g.fields().read(g, key, v))
-        if (auto n = asNumber(v)) goals.emplace_back(key, *n);
-    }
-    if (!goals.empty()) w.storage().write("goals.ini", "Goals", goals);
+    saveCounters(true);
     if (onMobile(w) && g.ad_timer >= g.max_ad_timer) {
       g.ad_timer = 0;
       w.create("InterstitialCtrl", 0, 0);
@@ -100,6 +91,7 @@ class DieMsg : public Kind, public Slide {
   }
 
   void onStep() override {
+    saveCounters(false);
     depth = gs().msg_depth;
     if (slideStep(x, 0.1, 0.1) == SlideEvent::Arrived) start = 1;
     stars_main = gs().stars_lvl;
@@ -118,10 +110,46 @@ class DieMsg : public Kind, public Slide {
   void onDraw(Canvas& c) override {
     drawSelf(c);
     if (start != 1) return;
-    auto whole = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    // + 0.0 turns the -0 a rounded-up tiny negative gives into 0.
+    auto whole = [](double v) { return wholeText(std::trunc(v) + 0.0); };
     c.text("hud_mid", whole(show_stars), x, y - 106, kWhite, alpha);
     c.text("hud_mid", whole(show_dist) + " m", x + 80, y - 35, kWhite, alpha);
     c.text("hud_mid", whole(show_best) + " m", x + 80, y + 17, kWhite, alpha);
+  }
+
+ private:
+  // The counters the results bank, as last written. The run goes on under
+  // the panel and an explosion can still kill: each count is saved in the
+  // frame it changes, so an app ended then keeps it.
+  std::vector<double> savedRun_, savedGoals_;
+
+  void saveCounters(bool withTime) {
+    GameState& g = gs();
+    World& w = world();
+    std::vector<std::pair<std::string, double>> run{
+        {"headshots", g.headshots}, {"killed", g.killed}, {"shield", g.shield}, {"pickup", g.pickup}};
+    std::vector<double> runValues;
+    for (const auto& kv : run) runValues.push_back(kv.second);
+    if (withTime || runValues != savedRun_) {
+      if (withTime) run.emplace_back("total_time", g.total_time);
+      w.storage().write("init.ini", "Main", run);
+      savedRun_ = runValues;
+    }
+    // The goal counters the game state holds.
+    std::vector<std::pair<std::string, double>> goals;
+    std::vector<double> goalValues;
+    for (const char* key : kGoalCounters) {
+      Value v;
+      if (g.fields().read(g, key, v))
+        if (auto n = asNumber(v)) {
+          goals.emplace_back(key, *n);
+          goalValues.push_back(*n);
+        }
+    }
+    if (!goals.empty() && (withTime || goalValues != savedGoals_)) {
+      w.storage().write("goals.ini", "Goals", goals);
+      savedGoals_ = goalValues;
+    }
   }
 };
 

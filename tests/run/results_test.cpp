@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/harness.hpp"
+#include "support/read_only_dir.hpp"
 
 namespace mv::test {
 namespace {
@@ -74,6 +75,42 @@ TEST_F(Results, TheRunsStatisticsAreSavedAtOnce) {
     }
   }
   EXPECT_EQ(h.world().count("ParseCtrl"), 1);
+}
+
+// The run goes on under the panel and explosions still kill: what counts
+// after the death is on disk in the frame it counts.
+TEST_F(Results, CountsAfterDeathAreSavedInTheFrameTheyCount) {
+  GameState& g = h.gs();
+  ASSERT_TRUE(g.fields().has("goal_headshots"));
+  die();
+  h.step();
+  const std::pair<const char*, const char*> counters[] = {
+      {"init.ini", "killed"}, {"init.ini", "headshots"}, {"init.ini", "shield"},
+      {"init.ini", "pickup"}, {"goals.ini", "goal_headshots"}};
+  for (auto [file, key] : counters) {
+    SCOPED_TRACE(key);
+    Value v;
+    ASSERT_TRUE(g.fields().read(g, key, v));
+    const double now = std::get<double>(v) + 3;
+    ASSERT_TRUE(g.fields().write(g, key, now));
+    h.step();
+    EXPECT_EQ(h.onDisk(file, key), now);
+  }
+}
+
+// The best distance is written once per run: a disk that refuses it then
+// still gets it with the next save.
+TEST_F(Results, ANewBestTheDiskRefusedReachesItWithTheNextSave) {
+  h.gs().dist_lvl = 640;
+  {
+    ReadOnlyDir ro(h.dir.path());
+    if (!ro.holds()) GTEST_SKIP() << "this system writes into read-only folders";
+    die();
+    h.step();
+    EXPECT_NE(h.onDisk("init.ini", "best_dist"), 640);
+  }
+  h.step(seconds(2));  // the stars are banked
+  EXPECT_EQ(h.onDisk("init.ini", "best_dist"), 640);
 }
 
 TEST_F(Results, StarsAreBankedOnceTwoSecondsAfterDeath) {

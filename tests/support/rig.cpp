@@ -1,6 +1,7 @@
 #include "support/rig.hpp"
 
 #include <cmath>
+#include <filesystem>
 
 namespace mv::test {
 
@@ -106,6 +107,16 @@ int countCalls(const ServiceLog& log, std::string_view op) {
   int n = 0;
   for (const auto& c : log) n += c.op == op;
   return n;
+}
+
+double HeadlessRig::onDisk(std::string_view file, std::string_view key, double fallback) const {
+  const std::string_view section = file == "Guns.ini" ? "Guns" : file == "goals.ini" ? "Goals" : "Main";
+  return FileStorage(dir.path()).read(file, section, key, fallback);
+}
+
+void HeadlessRig::copySavesTo(HeadlessRig& to) const {
+  for (const char* f : {"init.ini", "Guns.ini", "goals.ini"})
+    if (std::filesystem::exists(dir.file(f))) to.dir.write(f, dir.read(f));
 }
 
 }  // namespace mv::test

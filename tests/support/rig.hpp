@@ -63,6 +63,13 @@ struct HeadlessRig {
   bool gone(Handle h) { return !world().exists(h); }
   // Names of the sounds started since the last take.
   std::vector<std::string> takeSounds();
+  // A key as the next launch would find it, read from the file itself
+  // (init.ini "Main", Guns.ini "Guns", goals.ini "Goals"); `fallback` when
+  // the file or the key is missing.
+  double onDisk(std::string_view file, std::string_view key, double fallback = -1) const;
+  // Copies the three save files (those that exist) into `to`, as the next
+  // launch on this device would find them.
+  void copySavesTo(HeadlessRig& to) const;
 
  private:
   bool tapping_ = false;
