@@ -1,11 +1,14 @@
 // WepCtrl: loads (or creates) Guns.ini and fills the arsenal in the game
 // state. Created once at process start by the session controller; it is
 // persistent so that one creation serves the whole process.
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "game/kind.hpp"
+#include "game/saved_values.hpp"
 #include "player/kinds.hpp"
 #include "player/arsenal.hpp"
 
@@ -19,11 +22,16 @@ class WepCtrl : public Kind {
     GameState& g = gs();
     Storage& st = world().storage();
     if (st.exists(kGunsFile)) {
-      // Stored values are taken as they are: a missing key reads as its
-      // default and the file is not completed.
-      g.num = st.read(kGunsFile, kGunsSection, "num", 1);
+      // A missing key reads as its default and the file is not completed.
+      // The revolver is always owned, a flag is 0 or 1, and the carried
+      // weapon is one the player owns and carries on foot, else the revolver.
       for (int n = 1; n <= kWeapons; ++n)
-        g.wephave[n] = st.read(kGunsFile, kGunsSection, wephaveKey(n), n == 1 ? 1 : 0);
+        g.wephave[n] = n == 1 ? 1 : savedFlag(st.read(kGunsFile, kGunsSection, wephaveKey(n), 0), 0);
+      const double num = st.read(kGunsFile, kGunsSection, "num", 1);
+      const bool carried = num >= 1 && num <= kWeapons && num == std::floor(num) &&
+                           std::string_view(weaponRow(static_cast<int>(num)).ridesOn) == "player_main" &&
+                           g.wephave[static_cast<int>(num)] == 1;
+      g.num = carried ? num : 1;
     } else {
       std::vector<std::pair<std::string, double>> keys{{"num", 1}};
       for (int n = 1; n <= kWeapons; ++n) keys.emplace_back(wephaveKey(n), n == 1 ? 1 : 0);

@@ -10,6 +10,7 @@
 
 #include "game/feedback.hpp"
 #include "game/kind.hpp"
+#include "game/saved_values.hpp"
 #include "progress/goals.hpp"
 #include "progress/kinds.hpp"
 #include "session/flow.hpp"
@@ -58,8 +59,8 @@ class GoalsCtrl final : public Kind {
     const bool fresh = !st.exists(kGoalsFile);
     if (fresh) st.write(kGoalsFile, kGoalsSection, keys);
     auto value = [&](const std::string& key) { return fresh ? 0 : st.read(kGoalsFile, kGoalsSection, key, 0); };
-    for (const CounterRow& c : kCounters) g.*c.field = value(c.key);
-    g.can_shield = value("can_shield");
+    for (const CounterRow& c : kCounters) g.*c.field = savedCount(value(c.key));
+    g.can_shield = savedFlag(value("can_shield"), 0);
     for (const GoalRow& r : kGoals) {
       g.goal_done[r.index] = goalState(value(doneKey(r.index)));
       g.goal_want[r.index] = r.target;

@@ -1,12 +1,15 @@
 // The session controller: loads or creates the profile init.ini, sets the
 // session fields every other part reads, and keeps the play-time clocks.
 // It lives from process start to process end.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/kind.hpp"
+#include "game/saved_values.hpp"
 #include "session/kinds.hpp"
 #include "game/settings.hpp"
 #include "session/services.hpp"
@@ -15,52 +18,77 @@ namespace mv {
 
 namespace {
 
+// The range of values play can reach, which a value read is brought into.
+enum class Sound { Count, Flag, Health, Stage, Xp, Threshold, Rank, Distance, Day, Review };
+
 struct ProfileKey {
   const char* key;
   double fallback;
   double SessionState::*field;
+  Sound sound;
 };
 
 // Keys in the order the first launch writes them. "last" and "review_time"
 // have their own rules when missing (see load()).
 constexpr std::array<ProfileKey, 33> kProfileKeys{{
-    {"max_hp", 100, &SessionState::max_hp},
-    {"max_armor", 100, &SessionState::max_armor},
-    {"hp_stage", 0, &SessionState::hp_stage},
-    {"armor", 0, &SessionState::armor},
-    {"stars", 0, &SessionState::stars},
-    {"stars_red", 1, &SessionState::stars_red},
-    {"xp", 0, &SessionState::xp},
-    {"next_xp", 800, &SessionState::next_xp},
-    {"rank", 1, &SessionState::rank},
-    {"best_dist", 0, &SessionState::best_dist},
-    {"headshots", 0, &SessionState::headshots},
-    {"shield", 0, &SessionState::shield},
-    {"pickup", 0, &SessionState::pickup},
-    {"killed", 0, &SessionState::killed},
-    {"got_m60", 0, &SessionState::got_m60},
-    {"got_rpg", 0, &SessionState::got_rpg},
-    {"got_air", 0, &SessionState::got_air},
-    {"got_p90", 0, &SessionState::got_p90},
-    {"mavr_msg", 0, &SessionState::mavr_msg},
-    {"is_gore", 1, &SessionState::is_gore},
-    {"pulse_new", 0, &SessionState::pulse_new},
-    {"star_first", 0, &SessionState::star_first},
-    {"played", 0, &SessionState::played},
-    {"last", 0, &SessionState::last},
-    {"total_time", 0, &SessionState::total_time},
-    {"tutorial", 1, &SessionState::tutorial},
-    {"review_time", 0, &SessionState::review_time},
-    {"review", 0, &SessionState::review},
-    {"what_a_headache", 0, &SessionState::what_a_headache},
-    {"total_mavrok", 0, &SessionState::total_mavrok},
-    {"bombs_away", 0, &SessionState::bombs_away},
-    {"spartan_shields", 0, &SessionState::spartan_shields},
-    {"to_the_rescue", 0, &SessionState::to_the_rescue},
+    {"max_hp", 100, &SessionState::max_hp, Sound::Health},
+    {"max_armor", 100, &SessionState::max_armor, Sound::Health},
+    {"hp_stage", 0, &SessionState::hp_stage, Sound::Stage},
+    {"armor", 0, &SessionState::armor, Sound::Count},
+    {"stars", 0, &SessionState::stars, Sound::Count},
+    {"stars_red", 1, &SessionState::stars_red, Sound::Count},
+    {"xp", 0, &SessionState::xp, Sound::Xp},
+    {"next_xp", 800, &SessionState::next_xp, Sound::Threshold},
+    {"rank", 1, &SessionState::rank, Sound::Rank},
+    {"best_dist", 0, &SessionState::best_dist, Sound::Distance},
+    {"headshots", 0, &SessionState::headshots, Sound::Count},
+    {"shield", 0, &SessionState::shield, Sound::Count},
+    {"pickup", 0, &SessionState::pickup, Sound::Count},
+    {"killed", 0, &SessionState::killed, Sound::Count},
+    {"got_m60", 0, &SessionState::got_m60, Sound::Flag},
+    {"got_rpg", 0, &SessionState::got_rpg, Sound::Flag},
+    {"got_air", 0, &SessionState::got_air, Sound::Flag},
+    {"got_p90", 0, &SessionState::got_p90, Sound::Flag},
+    {"mavr_msg", 0, &SessionState::mavr_msg, Sound::Flag},
+    {"is_gore", 1, &SessionState::is_gore, Sound::Flag},
+    {"pulse_new", 0, &SessionState::pulse_new, Sound::Flag},
+    {"star_first", 0, &SessionState::star_first, Sound::Flag},
+    {"played", 0, &SessionState::played, Sound::Count},
+    {"last", 0, &SessionState::last, Sound::Day},
+    {"total_time", 0, &SessionState::total_time, Sound::Count},
+    {"tutorial", 1, &SessionState::tutorial, Sound::Flag},
+    {"review_time", 0, &SessionState::review_time, Sound::Count},
+    {"review", 0, &SessionState::review, Sound::Review},
+    {"what_a_headache", 0, &SessionState::what_a_headache, Sound::Flag},
+    {"total_mavrok", 0, &SessionState::total_mavrok, Sound::Flag},
+    {"bombs_away", 0, &SessionState::bombs_away, Sound::Flag},
+    {"spartan_shields", 0, &SessionState::spartan_shields, Sound::Flag},
+    {"to_the_rescue", 0, &SessionState::to_the_rescue, Sound::Flag},
 }};
 
 constexpr const char* kProfile = "init.ini";
 constexpr const char* kMain = "Main";
+// The store's health upgrades.
+constexpr double kTopHealthStage = 3;
+
+// `v` as read, brought into the range of its key (xp after next_xp, which
+// bounds it).
+double soundValue(const ProfileKey& k, double v, const SessionState& s, int today) {
+  switch (k.sound) {
+    case Sound::Count: return savedCount(v);
+    case Sound::Flag: return savedFlag(v, k.fallback);
+    case Sound::Health: return std::clamp(v, k.fallback, kMaxSavedHealth);
+    case Sound::Stage: return savedWhole(v, 0, kTopHealthStage);
+    case Sound::Xp: return std::clamp(v, 0.0, s.next_xp);
+    // A threshold of 0 or less could never be counted toward.
+    case Sound::Threshold: return v > 0 ? std::min(v, kMaxSavedCount) : k.fallback;
+    case Sound::Rank: return savedWhole(v, 1, kMaxSavedCount);
+    case Sound::Distance: return std::clamp(v, 0.0, kMaxSavedDistance);
+    case Sound::Day: return v >= 1 && v <= 31 && v == std::floor(v) ? v : today;
+    case Sound::Review: return v == 0 || v == 1 || v == 2 ? v : 0;
+  }
+  return v;
+}
 
 class Ctrl : public Kind {
  public:
@@ -78,8 +106,10 @@ class Ctrl : public Kind {
       // An absent "last" reads as today; an absent "review_time" as 0.
       for (const ProfileKey& k : kProfileKeys)
         s.*k.field = st.read(kProfile, kMain, k.key, k.field == &SessionState::last ? today : k.fallback);
-      // A threshold of 0 or less could never be counted toward.
-      if (s.next_xp <= 0) s.next_xp = 800;
+      for (const ProfileKey& k : kProfileKeys)
+        if (k.sound != Sound::Xp) s.*k.field = soundValue(k, s.*k.field, s, today);
+      for (const ProfileKey& k : kProfileKeys)
+        if (k.sound == Sound::Xp) s.*k.field = soundValue(k, s.*k.field, s, today);
       st.write(kProfile, kMain, {{"played", s.played + 1}, {"last", static_cast<double>(today)}});
     } else {
       std::vector<std::pair<std::string, double>> keys;

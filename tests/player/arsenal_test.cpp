@@ -70,30 +70,36 @@ TEST(Arsenal, CreatingWepCtrlAgainRereadsTheFileAndRefillsMagazines) {
   WeaponWorld ww;
   ww.gs().wepammo[3] = 2;
   ww.gs().wepcan[3] = 0;
-  ww.plat.storage.write("Guns.ini", "Guns", "num", 7);  // as the store would
+  ww.plat.storage.write("Guns.ini", "Guns", {{"wephave[7]", 1}, {"num", 7}});  // as the store would
   ww.make("WepCtrl");
   EXPECT_EQ(ww.gs().num, 7);
   EXPECT_EQ(ww.gs().wepammo[3], 30);
   EXPECT_EQ(ww.gs().wepcan[3], 1);
 }
 
-// A stored selection that is not a base weapon leaves the run unarmed, and
-// nothing corrects it.
-TEST(Arsenal, StoredNumberOfNoBaseWeaponLeavesNoWeapon) {
-  for (int stored : {4, 6, 0}) {
-    SCOPED_TRACE(stored);
-    const std::string file = "[Guns]\nnum=" + std::to_string(stored) + "\n";
+// A stored selection that is not a weapon carried on foot, or one not
+// owned, reads as the revolver: every run starts armed. The file is left as
+// it is until the player chooses again.
+TEST(Arsenal, AStoredNumberOfNoOwnedCarriedWeaponCarriesTheRevolver) {
+  struct Case {
+    const char* file;
+    double num;
+  };
+  const Case cases[] = {{"num=4\n", 1},   {"num=6\n", 1},   {"num=0\n", 1},          {"num=99\n", 1},
+                        {"num=-3\n", 1},  {"num=2.5\n", 1}, {"num=3\n", 1},          {"num=3\nwephave[3]=1\n", 3},
+                        {"num=7\nwephave[7]=1\n", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = std::string("[Guns]\n") + c.file;
     WeaponWorld ww(file);
-    EXPECT_EQ(ww.gs().num, stored);
+    EXPECT_EQ(ww.gs().num, c.num);
+    EXPECT_EQ(ww.gs().wephave[1], 1);
     ww.make("player_main", 200, 300);
     for (const char* k : {"642", "shotgun", "M4", "launcher", "P90"}) ww.make(k, 200, 300);
     ww.step();
     EXPECT_EQ(ww.world().count("642") + ww.world().count("shotgun") + ww.world().count("M4") +
                   ww.world().count("launcher") + ww.world().count("P90"),
-              0);
-    for (const char* hud : {"642_HUD", "shotgun_HUD", "M4_HUD", "launcher_HUD", "P90_HUD"})
-      EXPECT_EQ(ww.world().count(hud), 0) << hud;
-    EXPECT_EQ(ww.gs().num, stored);
+              1);
     EXPECT_EQ(ww.dir.read("Guns.ini"), file);
   }
 }

@@ -281,6 +281,47 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Values a file can hold but play never reaches read as the nearest value
+// it can: no run starts dead or unable to convert its health, no panel
+// draws a distance past what a run covers. The file keeps them until the
+// game writes the key.
+TEST(Profile, ValuesOutOfPlaysReachReadAsTheNearestReachable) {
+  struct Case {
+    const char* lines;
+    const char* key;
+    double value;
+  };
+  const Case cases[] = {
+      {"max_hp=0", "max_hp", 100},           {"max_hp=-50", "max_hp", 100},
+      {"max_hp=8e9", "max_hp", 1e9},         {"max_hp=152.0875", "max_hp", 152.0875},
+      {"max_armor=1e300", "max_armor", 1e9}, {"best_dist=1e19", "best_dist", 1e9},
+      {"best_dist=-4", "best_dist", 0},      {"stars=-100", "stars", 0},
+      {"stars=12.7", "stars", 12},           {"stars_red=-2", "stars_red", 0},
+      {"killed=-1", "killed", 0},            {"headshots=1e300", "headshots", 1e15},
+      {"hp_stage=7", "hp_stage", 3},         {"hp_stage=-1", "hp_stage", 0},
+      {"rank=0", "rank", 1},                 {"rank=2.5", "rank", 2},
+      {"xp=5000\nnext_xp=1520", "xp", 1520}, {"xp=-3", "xp", 0},
+      {"next_xp=1e300", "next_xp", 1e15},    {"is_gore=2", "is_gore", 1},
+      {"tutorial=-1", "tutorial", 1},        {"got_m60=0.5", "got_m60", 0},
+      {"last=45", "last", 9},                {"review=7", "review", 0},
+      {"total_time=-60", "total_time", 0},   {"played=-2", "played", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    GameHarness h(1, 9);
+    const std::string file = std::string("[Main]\n") + c.lines + "\n";
+    h.dir.write("init.ini", file);
+    startBare(h);
+    Value v;
+    ASSERT_TRUE(h.gs().fields().read(h.gs(), c.key, v));
+    EXPECT_EQ(std::get<double>(v), c.value);
+    EXPECT_EQ(h.gs().hp, h.gs().max_hp);
+    if (std::string(c.key) != "played" && std::string(c.key) != "last") {
+      EXPECT_EQ(IniDoc::parse(h.dir.read("init.ini")).number("Main", c.key), IniDoc::parse(file).number("Main", c.key));
+    }
+  }
+}
+
 TEST(Profile, BinaryProfileStartsWithDefaults) {
   GameHarness h(1, 5);
   h.dir.write("init.ini", std::string("\0\x01\x02stars=9\0", 12));
