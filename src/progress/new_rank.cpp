@@ -10,13 +10,21 @@
 #include "game/pop_in.hpp"
 #include "menus/kinds.hpp"
 #include "progress/kinds.hpp"
+#include "progress/ranks.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
 
 namespace {
 
-void saveRedStars(World& w, double balance) { w.storage().write("init.ini", "Main", "stars_red", balance); }
+GameState& stateOf(World& w) { return static_cast<GameState&>(w.state()); }
+double owedRedStars(World& w);
+
+// The balance and the stars still owed in one write, so a star is on disk
+// in one of the two at every moment.
+void saveRedStars(World& w) {
+  w.storage().write("init.ini", "Main", {{"stars_red", stateOf(w).stars_red}, {kStarsOwedKey, owedRedStars(w)}});
+}
 
 // The title: eases in from the left toward the centre for ever.
 class RankTitle final : public Kind {
@@ -131,9 +139,18 @@ class FlyingRedStar final : public Kind, public Swell {
   void pay() {
     die = 1;
     gs().stars_red += 1;
-    saveRedStars(world(), gs().stars_red);
+    saveRedStars(world());
   }
 };
+
+// Queued and in flight: the player's, not yet in the balance.
+double owedRedStars(World& w) {
+  double owed = stateOf(w).stars_to_get;
+  w.each("stars_1", [&](Entity& e) {
+    if (auto* s = dynamic_cast<FlyingRedStar*>(&e); s && s->unpaid()) owed += 1;
+  });
+  return owed;
+}
 
 class RankContinue final : public PopIn {
  public:
@@ -148,14 +165,11 @@ class RankContinue final : public PopIn {
     World& w = world();
     GameState& g = gs();
     // The stars still waiting or flying are the player's too.
-    double owed = g.stars_to_get;
-    w.each("stars_1", [&](Entity& e) {
-      if (auto* s = dynamic_cast<FlyingRedStar*>(&e); s && s->unpaid()) owed += 1;
-    });
+    const double owed = owedRedStars(w);
     g.stars_to_get = 0;
     if (owed > 0) {
       g.stars_red += owed;
-      saveRedStars(w, g.stars_red);
+      w.storage().write("init.ini", "Main", {{"stars_red", g.stars_red}, {kStarsOwedKey, 0}});
     }
     sound("snd_menu", 13);
     if (g.star_first == 0) {

@@ -24,7 +24,8 @@ double xpToNextRank(const GameState& g) { return std::ceil(g.next_xp - g.xp - kT
 
 void saveRank(World& w, const GameState& g, bool withThreshold) {
   if (withThreshold)
-    w.storage().write("init.ini", "Main", {{"xp", g.xp}, {"rank", g.rank}, {"next_xp", g.next_xp}});
+    w.storage().write("init.ini", "Main",
+                      {{"xp", g.xp}, {"rank", g.rank}, {"next_xp", g.next_xp}, {kStarsOwedKey, g.stars_to_get}});
   else
     w.storage().write("init.ini", "Main", {{"xp", g.xp}, {"rank", g.rank}});
 }

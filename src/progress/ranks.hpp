@@ -11,6 +11,8 @@ namespace mv {
 
 inline constexpr double kFirstThreshold = 800;
 inline constexpr double kMaxStarsQueued = 3;
+// Red stars earned but not yet added to "stars_red" on disk.
+inline constexpr const char* kStarsOwedKey = "stars_owed";
 
 // The threshold after `nextXp`, exact for every whole threshold below 2^49.
 double nextThreshold(double nextXp);
@@ -19,7 +21,9 @@ void rankUp(GameState& g);
 // The XP left to the next rank, rounded up, as the bar shows it.
 double xpToNextRank(const GameState& g);
 // Writes "xp" and "rank" to the profile, with "next_xp" after a rank-up, in
-// one write: the three always agree on disk.
+// one write: the three always agree on disk. A rank-up also writes the red
+// stars it queued ("stars_owed"), so an app ended before the rank screen
+// pays them still has them at the next launch.
 void saveRank(World& w, const GameState& g, bool withThreshold);
 // The font of the rank number: smaller as it grows, so three digits and
 // more still fit the badge.

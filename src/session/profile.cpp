@@ -10,6 +10,7 @@
 
 #include "game/kind.hpp"
 #include "game/saved_values.hpp"
+#include "progress/ranks.hpp"
 #include "session/kinds.hpp"
 #include "game/settings.hpp"
 #include "session/services.hpp"
@@ -110,7 +111,15 @@ class Ctrl : public Kind {
         if (k.sound != Sound::Xp) s.*k.field = soundValue(k, s.*k.field, s, today);
       for (const ProfileKey& k : kProfileKeys)
         if (k.sound == Sound::Xp) s.*k.field = soundValue(k, s.*k.field, s, today);
-      st.write(kProfile, kMain, {{"played", s.played + 1}, {"last", static_cast<double>(today)}});
+      std::vector<std::pair<std::string, double>> launch{{"played", s.played + 1}, {"last", static_cast<double>(today)}};
+      // Red stars a rank-up earned that the rank screen never paid.
+      const double owed = savedWhole(st.read(kProfile, kMain, kStarsOwedKey, 0), 0, kMaxStarsQueued);
+      if (owed > 0) {
+        s.stars_red = std::min(s.stars_red + owed, kMaxSavedCount);
+        launch.emplace_back("stars_red", s.stars_red);
+        launch.emplace_back(kStarsOwedKey, 0);
+      }
+      st.write(kProfile, kMain, launch);
     } else {
       std::vector<std::pair<std::string, double>> keys;
       keys.reserve(kProfileKeys.size());

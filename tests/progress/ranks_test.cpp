@@ -133,6 +133,34 @@ TEST_F(XpBarTest, ASevenDigitThresholdIsSavedAndReadBackExactly) {
   EXPECT_EQ(again.gs().xp, 0.1 + 0.2);
 }
 
+// The red star a rank-up earns is on disk from the rank-up on: an app ended
+// before the rank screen pays it finds it at the next launch, and one paid
+// on the rank screen is not counted twice.
+TEST_F(XpBarTest, TheRedStarOfARankUpIsKeptIfTheAppEndsBeforeItIsPaid) {
+  for (const bool paid : {false, true}) {
+    SCOPED_TRACE(paid ? "paid on the rank screen" : "app ended first");
+    GameHarness run;
+    run.start("Options");
+    Entity* p = run.make("ParseCtrl", 0, 0);
+    setFieldNumber(p, "go_xp", 900);
+    setFieldNumber(p, "get_them", 0);
+    run.world().start("XP_and_Goals");
+    run.stepUntil([&] { return run.gs().rank == 2; }, 400);
+    EXPECT_EQ(run.gs().stars_to_get, 1);
+    EXPECT_EQ(run.gs().stars_red, 1);
+    if (paid) {
+      run.world().start("New_Rank");
+      run.stepUntil([&] { return run.gs().stars_red == 2; }, 400);
+    }
+    GameHarness next;
+    run.copySavesTo(next);
+    next.start("Options");
+    EXPECT_EQ(next.gs().stars_red, 2);
+    EXPECT_EQ(next.onDisk("init.ini", "stars_red"), 2);
+    EXPECT_EQ(next.onDisk("init.ini", "stars_owed", 0), 0);
+  }
+}
+
 TEST(RankProfile, AThresholdNotAboveZeroReadsAsTheFirst) {
   for (double bad : {0.0, -5.0, -0.001}) {
     GameHarness h;
