@@ -16,6 +16,7 @@ void registerSession(KindRegistry& k, ScreenRegistry& s) {
   k.define("sign_in", signInButton());
   k.define("achievements", serviceButton(false));
   k.define("leaderboard", serviceButton(true));
+  k.define("save_notice", saveNotice(), {.persistent = true});
 
   s.add({"Logo", kScreenW, kScreenH, logoLayout});
   s.add({"Loading", kScreenW, kScreenH, loadingLayout});

@@ -20,6 +20,9 @@ KindDef title();
 KindDef interstitialCtrl();
 KindDef signInButton();
 KindDef serviceButton(bool board);
+KindDef saveNotice();
+// Screens of play, where no notice covers the street.
+bool runScreen(std::string_view screen);
 
 void logoLayout(World& w);
 void loadingLayout(World& w);

@@ -164,6 +164,7 @@ class Ctrl : public Kind {
 
   void onStep() override {
     checkAchievements(world());
+    watchSaves();
     // A failed load is asked for again after a while; is_loading stays 1,
     // so nothing else asks for one meanwhile.
     if (loadFailed() && !timerSet(2)) setTimer(2, seconds(kAdRetrySeconds));
@@ -176,6 +177,23 @@ class Ctrl : public Kind {
   }
 
  private:
+  bool savesFailing_ = false, noticeOwed_ = false;
+
+  // The player is told once each time saves stop reaching lasting storage,
+  // on the first screen that is not play; a failure mended before then
+  // needs no word.
+  void watchSaves() {
+    World& w = world();
+    const bool failing = w.storage().savesFailing();
+    if (failing && !savesFailing_) noticeOwed_ = true;
+    if (!failing) noticeOwed_ = false;
+    savesFailing_ = failing;
+    if (noticeOwed_ && !runScreen(w.screen())) {
+      noticeOwed_ = false;
+      w.create("save_notice", 0, 0);
+    }
+  }
+
   bool loadFailed() { return gs().is_loading == 1 && world().ads().interstitialStatus() == kAdFailed; }
 
   // The advertising start-up, once per process, right after the profile.
