@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "platform/common/ini.hpp"
@@ -21,12 +25,40 @@ TEST(Ini, NumbersRoundTripExactlyInShortestForm) {
   const double values[] = {152.0875, 100, 0, -3.5, 1234567, 0.1 + 0.2, 115.00000000000001, 1e21};
   for (double v : values) {
     ASSERT_TRUE(s.write("init.ini", "Main", "max_hp", v));
-    EXPECT_EQ(s.read("init.ini", "Main", "max_hp", -1), v);
+    EXPECT_EQ(FileStorage(d.path()).read("init.ini", "Main", "max_hp", -1), v);  // from the file
   }
   s.write("init.ini", "Main", "max_hp", 152.0875);
   EXPECT_NE(d.read("init.ini").find("max_hp=152.0875\n"), std::string::npos);
   s.write("init.ini", "Main", "x", 1234567);
   EXPECT_NE(d.read("init.ini").find("x=1234567\n"), std::string::npos);
+}
+
+// Every build writes a number alike: the browser's standard library has no
+// floating-point to_chars, and its printf path once wrote "stars=2.1e+02".
+TEST(Ini, ThePrintfFormWritesWhatToCharsWrites) {
+  const std::pair<double, const char*> known[] = {
+      {210, "210"},         {1520, "1520"},       {0, "0"},           {-0.0, "-0"},
+      {0.1, "0.1"},         {-3.5, "-3.5"},       {152.0875, "152.0875"}, {1e15, "1e+15"},
+      {123456, "123456"},   {1e21, "1e+21"},      {2.5e-5, "2.5e-05"}, {0.001, "0.001"},
+      {0.1 + 0.2, "0.30000000000000004"}};
+  for (auto [v, text] : known) {
+    EXPECT_EQ(formatNumberPrintf(v), text) << v;
+    EXPECT_EQ(formatNumber(v), text) << v;
+  }
+#if defined(__cpp_lib_to_chars)
+  // Whole numbers of every size, and doubles of any bits.
+  std::mt19937_64 bits(7);
+  for (int i = 0; i < 20000; ++i) {
+    double v = std::ldexp(1.0, i % 70) * (i % 3 == 0 ? 3 : 1);
+    if (i % 2) {
+      const std::uint64_t b = bits();
+      std::memcpy(&v, &b, sizeof v);
+      if (!std::isfinite(v)) continue;
+    }
+    const double whole = std::floor(std::fabs(v)) < 1e18 ? std::floor(v) : v;
+    for (double x : {v, whole}) ASSERT_EQ(formatNumberPrintf(x), formatNumber(x)) << x;
+  }
+#endif
 }
 
 TEST(Ini, WritesKeepOtherKeysAndSectionsInOrder) {

@@ -36,6 +36,41 @@ std::string_view trim(std::string_view s) {
 }
 }  // namespace
 
+// The fewest significant digits that read back as the same double (printf
+// rounds to the nearest), then, of the fixed and the exponent forms of
+// those digits, the shorter, fixed on a tie: what to_chars writes.
+std::string formatNumberPrintf(double v) {
+  if (!std::isfinite(v)) return "0";
+  char buf[64];
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+  const std::string e = buf;
+  const bool negative = e.front() == '-';
+  const auto mark = e.find('e');
+  std::string d;  // the digits, without sign or point
+  for (std::size_t i = negative ? 1 : 0; i < mark; ++i)
+    if (e[i] != '.') d += e[i];
+  const int exp = std::atoi(e.c_str() + mark + 1);
+  const int n = static_cast<int>(d.size());
+  std::string fixed;
+  if (exp >= n - 1) {
+    // A whole number, as long as its digits and zeros, and exact.
+    if (static_cast<std::size_t>(exp) >= e.size()) return e;
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(v));
+    fixed = buf;
+  } else if (exp >= 0) {
+    fixed = d.substr(0, static_cast<std::size_t>(exp + 1)) + "." + d.substr(static_cast<std::size_t>(exp + 1));
+  } else {
+    fixed = "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + d;
+  }
+  if (negative) fixed.insert(0, "-");
+  return fixed.size() <= e.size() ? fixed : e;
+}
+
 #if defined(__cpp_lib_to_chars)
 std::string formatNumber(double v) {
   char buf[64];
@@ -44,17 +79,7 @@ std::string formatNumber(double v) {
   return std::string(buf, p);
 }
 #else
-// Standard libraries without floating-point to_chars (the browser build's):
-// the fewest significant digits that read back as the same double.
-std::string formatNumber(double v) {
-  if (!std::isfinite(v)) return "0";
-  char buf[64];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    if (std::strtod(buf, nullptr) == v) break;
-  }
-  return buf;
-}
+std::string formatNumber(double v) { return formatNumberPrintf(v); }
 #endif
 
 std::optional<double> parseNumber(std::string_view s) {

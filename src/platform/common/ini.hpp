@@ -52,8 +52,12 @@ class IniDoc {
   std::vector<Section> sections_;
 };
 
-// The shortest text that reads back as exactly the same double.
+// The shortest text that reads back as exactly the same double, whole
+// numbers plainly ("210", never "2.1e+02"); the same on every build.
 std::string formatNumber(double v);
+// The same text from printf alone, for standard libraries without a
+// floating-point to_chars (the browser build's).
+std::string formatNumberPrintf(double v);
 // A finite number written in decimal (spaces around it allowed, an optional
 // sign, no hexadecimal); nothing otherwise.
 std::optional<double> parseNumber(std::string_view s);
