@@ -5,9 +5,15 @@
 // empty corners.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/geometry.hpp"
 #include "engine/sprites.hpp"
@@ -196,6 +202,38 @@ TEST_F(Drawing, ShakeTurnsTheSceneAboutItsCentreWithFilledCorners) {
   EXPECT_GT(mismatch(-1), 2 * mismatch(1));
   world().camera().angle = 0;
   EXPECT_EQ(frame(), still);  // and back, exactly
+}
+
+// Autoplay's screens drawn with the real renderer from a profile at the
+// edge of what saved values may hold (balances, health, distance and rank
+// at their tops): under the sanitizers a conversion in drawing that does
+// not fit its type stops the test.
+TEST_F(Drawing, AutoplaysScreensDrawFromAProfileAtTheEdgeOfWhatIsSaved) {
+  const std::string data = ::testing::TempDir() + "mavrok-edge-profile-" + std::to_string(::getpid());
+  std::filesystem::create_directories(data);
+  {
+    std::ofstream out(data + "/init.ini");
+    out << "[Main]\nstars=1e300\nstars_red=1e300\nbest_dist=1e300\nmax_hp=1e300\nmax_armor=1e300\n"
+           "rank=1e300\nnext_xp=1e300\nxp=1e300\nkilled=1e300\nheadshots=1e300\nplayed=3\ntutorial=0\n";
+  }
+  sim::Options o;
+  o.seed = 3;
+  o.day = 15;
+  o.dataDir = data;
+  s_ = std::make_unique<sim::Session>(o);
+  std::set<std::string> screens;
+  std::vector<std::uint8_t> px;
+  int n = 0;
+  s_->afterFrame = [&] {
+    if (++n % 3 != 0) return;
+    screens.insert(world().screen());
+    EXPECT_TRUE(r_->capture(world(), px));
+  };
+  sim::Watchdog dog;
+  sim::autoplay(*s_, 200, dog);
+  s_.reset();
+  std::filesystem::remove_all(data);
+  for (const char* screen : {"Main_Room", "Level_1", "XP_and_Goals"}) EXPECT_TRUE(screens.count(screen)) << screen;
 }
 
 }  // namespace
