@@ -1,7 +1,9 @@
 // An explosion swells, settles, lays a crater and fades. It can hurt the
 // player once, during the swell and the settle; everything else that it
 // touches reacts for its whole life (their own contacts say how).
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/feedback.hpp"
 #include "game/kind.hpp"
@@ -130,8 +132,12 @@ class Crater final : public Kind, public Swell {
 }  // namespace
 
 // Halves round up, as frame periods do; the tolerance keeps 30 % of 105
-// (31.4999... in doubles) a half.
-static int nearestWhole(double v) { return static_cast<int>(std::floor(v + 0.5 + kTolerance)); }
+// (31.4999... in doubles) a half. Health grows with every daily card, so
+// the damage stops at the largest int rather than overflow it.
+static int nearestWhole(double v) {
+  constexpr double kLo = std::numeric_limits<int>::min(), kHi = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(std::floor(v + 0.5 + kTolerance), kLo, kHi));
+}
 int explosionDamageLow(double maxHp) { return nearestWhole(0.3 * maxHp); }
 int explosionDamageHigh(double maxHp) { return nearestWhole(0.5 * maxHp); }
 

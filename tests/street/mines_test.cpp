@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "engine/config.hpp"
@@ -222,7 +223,10 @@ TEST(Explosions, DamageBoundsRoundToTheNearestWholeNumber) {
     double maxHp;
     int lo, hi;
   };
-  for (const Case c : {Case{100, 30, 50}, Case{105, 32, 53}, Case{101, 30, 51}, Case{110, 33, 55}, Case{104, 31, 52}}) {
+  // Health past the int range (years of daily cards) stops at the largest.
+  constexpr int kTop = std::numeric_limits<int>::max();
+  for (const Case c : {Case{100, 30, 50}, Case{105, 32, 53}, Case{101, 30, 51}, Case{110, 33, 55}, Case{104, 31, 52},
+                       Case{8e9, kTop, kTop}, Case{1e300, kTop, kTop}}) {
     EXPECT_EQ(explosionDamageLow(c.maxHp), c.lo) << c.maxHp;
     EXPECT_EQ(explosionDamageHigh(c.maxHp), c.hi) << c.maxHp;
   }
