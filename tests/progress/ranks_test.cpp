@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <string>
+
+#include "game/game.hpp"
+#include "platform/headless/bundle.hpp"
 
 #include "progress/ranks.hpp"
 #include "support/harness.hpp"
 #include "support/recording_canvas.hpp"
+#include "support/temp_dir.hpp"
 
 namespace mv::test {
 namespace {
@@ -159,6 +165,44 @@ TEST_F(XpBarTest, TheRedStarOfARankUpIsKeptIfTheAppEndsBeforeItIsPaid) {
     EXPECT_EQ(next.onDisk("init.ini", "stars_red"), 2);
     EXPECT_EQ(next.onDisk("init.ini", "stars_owed", 0), 0);
   }
+}
+
+// The XP bar saves its count every frame; saved as the desktop game saves,
+// on the writer thread, those reach the disk a few times a second, never
+// once a frame, and the last count is on disk when the game ends.
+TEST(XpBarSaving, AVisitReplacesTheProfileAFewTimesNotOnceAFrame) {
+  TempDir dir;
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(dir.file("init.ini").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  int replaced = 0;
+  double xp = 0, rank = 0;
+  {
+    HeadlessPlatform plat(dir.path(), SaveMode::Background);
+    Game game(plat.platform(), 1, sourceAssetsDir() + "/sprites.json");
+    game.start("Options");
+    ASSERT_TRUE(plat.storage.flush());
+    Entity* p = game.world().create("ParseCtrl", 0, 0);
+    setFieldNumber(p, "go_xp", 6000);  // three rank-ups from a fresh profile
+    setFieldNumber(p, "get_them", 0);
+    game.world().gotoScreen("XP_and_Goals");
+    const auto begin = std::chrono::steady_clock::now();
+    auto last = inode();
+    for (int f = 0; f < 600; ++f) {
+      game.step(TouchInput{});
+      plat.tick();
+      if (inode() != last) ++replaced, last = inode();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_EQ(game.state().rank, 4);
+    EXPECT_LE(replaced, seconds / FileStorage::kSaveGap + 2);
+    xp = game.state().xp;
+    rank = game.state().rank;
+  }
+  const FileStorage disk(dir.path());
+  EXPECT_EQ(disk.read("init.ini", "Main", "xp", -1), xp);
+  EXPECT_EQ(disk.read("init.ini", "Main", "rank", -1), rank);
 }
 
 TEST(RankProfile, AThresholdNotAboveZeroReadsAsTheFirst) {

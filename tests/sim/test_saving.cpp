@@ -52,5 +52,14 @@ TEST(SimSaving, FileSeesWhatWasJustSaved) {
   EXPECT_EQ(lines[1]["value"], 1);
 }
 
+// The play clock's save at 20 s is still waiting for the writer thread's
+// next turn when the script ends: the driver's end flushes it.
+TEST(SimSaving, TheLastSaveIsOnDiskWhenTheDriverEnds) {
+  ScratchDir dir;
+  SimResult r = runSim({"--data", dir.path.string()}, "step 1201\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(IniDoc::parse(dir.read("init.ini")).number("Main", "total_time"), 20);
+}
+
 }  // namespace
 }  // namespace mv::simtest
