@@ -89,6 +89,29 @@ TEST(Saving, WritersSharingAFolderKeepEachOthersKeys) {
   }
 }
 
+// The desktop game claims its folder: a second one reads the profile but
+// keeps its own progress in memory and says so, never overwriting the
+// first's; once the first has ended the folder can be claimed again.
+TEST(Saving, ASecondClaimOfAFolderReadsButDoesNotWrite) {
+  TempDir dir;
+  dir.write("init.ini", "[Main]\nstars=100\n");
+  std::optional<FileStorage> first(std::in_place, dir.path(), SaveMode::Background);
+  ASSERT_TRUE(first->claimFolder());
+  FileStorage second(dir.path(), SaveMode::Background);
+  EXPECT_FALSE(second.claimFolder());
+  EXPECT_TRUE(second.savesFailing());
+  EXPECT_EQ(second.read("init.ini", "Main", "stars", -1), 100);
+  first->write("init.ini", "Main", "stars", 110);
+  second.write("init.ini", "Main", "stars", 105);
+  EXPECT_EQ(second.read("init.ini", "Main", "stars", -1), 105);
+  EXPECT_FALSE(second.flush());
+  first.reset();
+  EXPECT_EQ(onDisk(dir, "stars"), 110);
+  FileStorage third(dir.path());
+  EXPECT_TRUE(third.claimFolder());
+  EXPECT_FALSE(third.savesFailing());
+}
+
 // A leftover temporary file of any writer, the old fixed name or a unique
 // one, neither disturbs a write nor outlives it.
 TEST(Saving, TemporaryFilesLeftByADeadWriterAreRemoved) {

@@ -387,6 +387,8 @@ struct FileStorage::Impl {
 
   SaveMode mode;
   bool memoryOnly;
+  bool shut = false;  // another process has claimed the folder
+  int claim = -1;     // the claim's descriptor, held open
   mutable std::mutex m;
   std::condition_variable cv;
   // Loaded at the first question about each file, hence mutable.
@@ -525,6 +527,7 @@ FileStorage::~FileStorage() {
   }
   m_->cv.notify_all();
   if (m_->writer.joinable()) m_->writer.join();
+  if (m_->claim >= 0) ::close(m_->claim);
 #endif
 }
 
@@ -571,7 +574,7 @@ bool FileStorage::write(std::string_view file, std::string_view section,
   }
   f.exists = true;
   if (std::find(m_->order.begin(), m_->order.end(), file) == m_->order.end()) m_->order.emplace_back(file);
-  if (m_->memoryOnly) {
+  if (m_->memoryOnly || m_->shut) {
     m_->failing = true;
     return true;
   }
@@ -588,7 +591,7 @@ bool FileStorage::write(std::string_view file, std::string_view section,
 
 bool FileStorage::flush() {
   std::unique_lock lk(m_->m);
-  if (m_->memoryOnly) return m_->order.empty();
+  if (m_->memoryOnly || m_->shut) return m_->order.empty();
   if (m_->mode == SaveMode::Inline) {
     if (!m_->order.empty()) m_->round(dir_, lk, false);
     return m_->order.empty();
@@ -610,7 +613,27 @@ bool FileStorage::flush() {
 
 bool FileStorage::savesFailing() const {
   std::lock_guard lk(m_->m);
-  return m_->memoryOnly || m_->failing;
+  return m_->memoryOnly || m_->shut || m_->failing;
+}
+
+bool FileStorage::claimFolder() {
+  std::lock_guard lk(m_->m);
+  if (m_->memoryOnly) return false;
+#ifndef __EMSCRIPTEN__
+  if (m_->claim < 0) {
+    // A lock of its own, apart from the one each replace takes.
+    const int fd = ::open((dir_ + "/.owner").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A folder that takes no file cannot be shared either: saves fail anyway.
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      m_->shut = true;
+      return false;
+    }
+    m_->claim = fd;
+  }
+#endif
+  return true;
 }
 
 long FileStorage::diskWrites() const {

@@ -111,6 +111,13 @@ class FileStorage final : public Storage {
              const std::vector<std::pair<std::string, double>>& keys) override;
   using Storage::write;
   bool savesFailing() const override;
+  // Takes the folder for this process alone, for as long as the storage
+  // lives (the desktop game: one writer of the profile per device). False
+  // when another process has it: this storage then still reads the files
+  // but keeps its writes in memory, saying saves fail, so two windows never
+  // overwrite each other's progress. Processes that do not claim (the
+  // driver's) share a folder key by key.
+  bool claimFolder();
   // Puts every pending write on disk now and waits for it (the app going to
   // the background or ending). False when some could not be written; they
   // stay pending.

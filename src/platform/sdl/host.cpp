@@ -109,6 +109,8 @@ SdlHost::SdlHost(const HostOptions& o) : s_(std::make_unique<State>()) {
   // A frame never waits for a disk: saves go on a writer thread (in a
   // browser, with no threads, into its memory folder at once).
   storage_ = std::make_unique<FileStorage>(saveDir_, SaveMode::Background);
+  if (!saveDir_.empty() && !storage_->claimFolder())
+    std::fprintf(stderr, "mavrok: another Mavrok is saving in %s; progress here will not be kept\n", saveDir_.c_str());
   // iOS may give no time after delivering these, so act inside the push.
   SDL_AddEventWatch(&SdlHost::watch, this);
   s_->last = SDL_GetPerformanceCounter();
