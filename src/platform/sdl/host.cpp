@@ -184,7 +184,8 @@ void SdlHost::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: {
           const Uint32 f = SDL_GetWindowFlags(window_);
-          if (!(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && (!kFocusMatters || (f & SDL_WINDOW_INPUT_FOCUS)))
+          if (!covered_ && !(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) &&
+              (!kFocusMatters || (f & SDL_WINDOW_INPUT_FOCUS)))
             toForeground();
           break;
         }
@@ -238,6 +239,17 @@ void SdlHost::toBackground() {
   if (game_) game_->appBackgrounded();
   audio_->suspend();
   SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlHost::setCovered(bool covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  if (covered) {
+    toBackground();
+    return;
+  }
+  const Uint32 f = SDL_GetWindowFlags(window_);
+  if (!(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) toForeground();
 }
 
 void SdlHost::toForeground() {
