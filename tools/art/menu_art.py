@@ -3,7 +3,8 @@ import math
 
 from svg import (INK, circle, ctext, ellipse, g, line, o_circle, o_rect, path, poly, rect, rng_for, sprite, star,
                  star_pts, text)
-from hud_art import (BUTTON_COLOURS, CREAM, GOLD, PLATE, banner_art, button, button_art, lines, panel_art, slot)
+from hud_art import (BUTTON_COLOURS, CREAM, GOLD, PANEL_REST, PLATE, banner_art, button, button_art, lines, panel_art,
+                     slot)
 import weapons_art as W
 
 RED_STAR = ('#e8283a', '#a81422')
@@ -106,10 +107,10 @@ button('btn_mavrok', 'MAVROK STORE', 'red', w=260, h=80, size=38)
 button('sign_in', 'SIGN IN', 'purple', w=200, h=72)
 button('continue_2', 'CONTINUE', 'green', w=240, h=84)
 button('continue_3', 'GOT IT!', 'green', w=200, h=76)
-button('yes_rate', 'RATE NOW', 'green')
-button('btn_later', 'LATER', 'grey')
-button('yes_close', 'YES, QUIT', 'red')
-button('no_close', 'NO', 'green')
+button('yes_rate', 'RATE NOW', 'green', rest=PANEL_REST)
+button('btn_later', 'LATER', 'grey', rest=PANEL_REST)
+button('yes_close', 'YES, QUIT', 'red', rest=PANEL_REST)
+button('no_close', 'NO', 'green', rest=PANEL_REST)
 
 
 def round_button(name, colour, icon):
@@ -127,7 +128,7 @@ round_button('achievements', 'yellow', ''.join([
     rect(42, 56, 8, 8, '#fff2a0', sw=3), rect(34, 63, 24, 7, '#fff2a0', rx=2, sw=3)]))
 round_button('leaderboard', 'blue', ''.join([
     rect(22, 46, 16, 22, '#e8eef8', sw=3), rect(38, 32, 16, 36, '#fff2a0', sw=3), rect(54, 52, 16, 16, '#e8eef8', sw=3),
-    ctext(46, 42, '1', 16, fill=INK, stroke=None)]))
+    ctext(46, 42, '1', 18, fill=INK, stroke=None)]))
 
 # --------------------------------------------------------------------- background pieces
 
