@@ -268,9 +268,11 @@ sprite('survive_tick', 220, 84, 2, (110, 42), o_rect(4, 4, 216, 80), survive_tic
 
 # --------------------------------------------------------------------- pause and results panels
 
-# The game puts the message's two buttons at (x - 88, y + 90) and (x + 130, y + 90):
-# the pair's middle is x + 21, so the panel's middle (264) lies 21 px right of the origin.
-sprite('pause_msg', 532, 310, 1, (243, 150), o_rect(4, 4, 520, 296), lambda k: ''.join([
+# The game puts the message's two buttons at (x - 88, y + 90) and (x + 130, y + 90).
+# The panel stands where the menu's panels of its width stand (daily_msg), its
+# middle 4 px right of the origin, so every panel's border is centred alike;
+# the buttons sit 17 px right of its middle.
+sprite('pause_msg', 532, 310, 1, (260, 150), o_rect(4, 4, 520, 296), lambda k: ''.join([
     panel_art(532, 310, 'PAUSED'),
     lines(266, 128, ['THE DEAD CAN WAIT.', 'OR CAN THEY?'], 30)]))
 button('continue_pause', 'RESUME', 'green', rest=PANEL_REST)
