@@ -9,10 +9,8 @@
 // "N passed, N failed".
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve } from '../../tools/web/serve.mjs';
-
 import {
-  check, findChromium, launchChromium, option, runChecks, screenBox, sleep, status, tap, toPage, waitFor,
+  check, collectConsole, findChromium, openBrowser, option, runChecks, screenBox, sleep, status, tap, toPage, waitFor,
 } from './lib.mjs';
 
 const pageDir = option('--page');
@@ -50,16 +48,14 @@ async function main() {
   const chromiumPath = findChromium();
   if (!check(chromiumPath !== null, 'chromium is on PATH')) return;
 
-  const { server, url } = await serve(pageDir, 0);
-  const browser = await launchChromium(modulesDir, chromiumPath);
-  const consoleLines = [];
+  const { url, browser, close } = await openBrowser(pageDir, modulesDir, chromiumPath);
+  let consoleLines = [];
   try {
     const context = await browser.newContext({
       viewport: LANDSCAPE, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
     });
     const page = await context.newPage();
-    page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
-    page.on('pageerror', (e) => consoleLines.push(`pageerror: ${e.message}`));
+    consoleLines = collectConsole(page);
     const cdp = await context.newCDPSession(page);
     // The wake lock needs the page's permission, which a phone's browser
     // gives a visible page; headless Chromium is told to.
@@ -117,11 +113,8 @@ async function main() {
     s = await waitFor(page, 'the run resumed by Escape', (x) => x.paused === 0, 3000).catch(() => status(page));
     check(s.paused === 0, 'Escape resumes the paused run', `paused ${s.paused}`);
     if (lockInRun.supported) {
-      const again = await waitFor(page, 'the wake lock again', () => true, 100).then(async () => {
-        await sleep(300);
-        return lock();
-      });
-      check(again.held, 'the wake lock is taken again as play goes on');
+      await sleep(300);
+      check((await lock()).held, 'the wake lock is taken again as play goes on');
     }
 
     // Another app's sound suspends ours: the next tap brings it back.
@@ -158,8 +151,8 @@ async function main() {
   } finally {
     const errors = consoleLines.filter((l) => l.startsWith('pageerror') || l.startsWith('error'));
     check(errors.length === 0, 'no page errors', errors.slice(0, 3).join(' | '));
-    await browser.close();
-    server.close();
+    fs.writeFileSync(path.join(shotsDir, 'console.txt'), consoleLines.join('\n') + '\n');
+    await close();
   }
 }
 
