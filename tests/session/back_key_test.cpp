@@ -52,6 +52,23 @@ TEST(BackKey, PausesARunResumesItOnceAndNeverTwiceWhileThePauseSlidesOut) {
   EXPECT_EQ(h.gs().paused, 1) << "pauses again once the message has gone";
 }
 
+TEST(BackKey, TakesTheWayOnFromTheResultsAndTheRankScreen) {
+  GameHarness h;
+  h.start("Level_1");
+  ASSERT_TRUE(h.stepUntil([&] { return h.gs().lvl_start == 0 && h.count("pause_HUD") == 1; }, 900) > 0);
+  h.gs().hp = 0;
+  ASSERT_TRUE(h.stepUntil([&] { return h.count("die_msg") == 1; }, 900) > 0);
+  h.pressBack();  // the pause is no longer there to press, nor is continue yet
+  EXPECT_EQ(h.gs().paused, 0);
+  EXPECT_EQ(h.count("pause_msg"), 0);
+  ASSERT_TRUE(popped(h, "continue", 0.99));
+  h.pressBack();
+  ASSERT_EQ(h.world().screen(), "XP_and_Goals");
+  ASSERT_TRUE(h.stepUntil([&] { return h.count("tap") == 1 && h.world().first("tap")->xscale > 0.9; }, 1800) > 0);
+  h.pressBack();
+  EXPECT_TRUE(h.world().screen() == "Main_Room" || h.world().screen() == "New_Rank") << h.world().screen();
+}
+
 TEST(BackKey, OnTheMainMenuOpensTheQuitConfirmationAndClosesItWithoutQuitting) {
   GameHarness h;
   h.start("Main_Room");
