@@ -250,17 +250,29 @@ void World::runTimers() {
 }
 
 void World::runTouch() {
-  if (!touch_.released) return;
-  const std::size_t n = ents_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Entity* e = ents_[i].get();
-    if (!e->alive_) continue;
-    // Entities fixed on the display keep camera + offset as their position,
-    // so the world point serves them too.
-    if (!contains(*e, touch_.worldX, touch_.worldY)) continue;
-    e->onTouchReleased();
+  if (touch_.released) {
+    const std::size_t n = ents_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Entity* e = ents_[i].get();
+      if (!e->alive_) continue;
+      // Entities fixed on the display keep camera + offset as their position,
+      // so the world point serves them too.
+      if (!contains(*e, touch_.worldX, touch_.worldY)) continue;
+      e->onTouchReleased();
+      afterHandler();
+    }
+  }
+  if (touch_.back && backHandler_) {
+    backHandler_(*this);
     afterHandler();
   }
+}
+
+bool World::tap(Entity& e) {
+  if (!e.alive_ || e.xscale == 0 || e.yscale == 0 || !e.sprite || e.sprite->outline.points.empty()) return false;
+  e.onTouchReleased();
+  afterHandler();
+  return true;
 }
 
 void World::runSteps() {

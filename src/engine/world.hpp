@@ -3,7 +3,8 @@
 //   1. timers that reach zero run their handlers (per entity in creation
 //      order; one entity's timers in ascending number);
 //   2. touch released: entities whose scaled outline holds the released
-//      point run their touch-released handler;
+//      point run their touch-released handler; then, when the back key went
+//      down this frame, the game's back handler runs;
 //   3. every entity runs its per-frame handler;
 //   4. motion: gravity adds to the downward speed, then speed and direction
 //      move the entity; animation frames advance (end-of-animation handler);
@@ -121,6 +122,16 @@ class World {
   // move this frame touches at 0 or not at all. Tells which of two things a
   // fast mover that overlaps both in one frame met first.
   double sweepEntry(const Entity& mover, const Entity& target) const;
+  // Runs e's touch-released handler as a touch released on it would: not
+  // when it is at scale 0 or has no outline (it could not be touched).
+  // True when the handler ran. A screen change it asks for takes effect
+  // when it returns.
+  bool tap(Entity& e);
+
+  // What the back key does is the game's: the handler runs in the touch
+  // phase of a frame whose input has `back`.
+  using BackHandler = void (*)(World&);
+  void setBackHandler(BackHandler h) { backHandler_ = h; }
 
   // --- screens -----------------------------------------------------------
   void gotoScreen(std::string_view screen);
@@ -186,6 +197,7 @@ class World {
   bool screenPending_ = false;
   std::int64_t frame_ = 0;
   EntityId nextId_ = 1;
+  BackHandler backHandler_ = nullptr;
 
   std::vector<std::unique_ptr<Entity>> ents_;  // creation order, dead ones until compaction
   std::unordered_map<EntityId, Entity*> byId_;

@@ -27,6 +27,7 @@ Game::Game(Platform platform, std::uint64_t seed, const std::string& spriteManif
   }
   sprites_.loadManifest(spriteManifest, &manifestErrors_);
   world_ = std::make_unique<World>(kinds_, screens_, sprites_, platform, std::make_unique<GameState>(), seed);
+  world_->setBackHandler(&onBackKey);
 }
 
 void Game::start(const std::string& screen) {

@@ -25,4 +25,7 @@ void startSession(World& w);
 // The run's answer to the app leaving the foreground (pause when it can).
 void onAppBackground(World& w);
 
+// The back key went down (session/back_key.cpp).
+void onBackKey(World& w);
+
 }  // namespace mv

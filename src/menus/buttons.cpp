@@ -209,8 +209,23 @@ class MenuBackdrop : public Kind {
   }
 };
 
+// The bar along the foot of a scrolling menu screen: what scrolls passes
+// under it, and the ways back stand on it, never over a card's words.
+class MenuBar : public Kind {
+ public:
+  static constexpr double kTop = 556;
+  void onCreate() override { depth = gs().hud_depth + 5; }  // over the cards, under the buttons
+  void onStep() override { depth = gs().hud_depth + 5; }
+  void onDraw(Canvas& c) override {
+    const Camera& cam = world().camera();
+    c.rect(cam.x, cam.y + kTop, cam.x + cam.w, cam.y + cam.h, Color{22, 26, 38}, 0.92);
+    c.rect(cam.x, cam.y + kTop, cam.x + cam.w, cam.y + kTop + 3, Color{255, 210, 58}, 0.5);
+  }
+};
+
 }  // namespace
 
+KindDef menuBar() { return kindDef<MenuBar>(); }
 KindDef playButton() { return kindDef<PlayButton>(); }
 KindDef weaponsButton() { return kindDef<WeaponsButton>(); }
 KindDef guardedGoButton(const char* screen) { return kindDef<GoButton<true>>(screen); }

@@ -17,6 +17,7 @@ void registerMenus(KindRegistry& k, ScreenRegistry& s) {
   k.define("white_shapes", shape(0.01, 0.02));
   k.define("sine", sine());
   k.define("menu_bg", menuBackdrop());
+  k.define("menu_bar", menuBar());
   k.define("ScrollCtrl", dragCamera());
   k.define("MessageCtrl", messageCtrl());
   k.define("daily_msg", messagePanel);

@@ -25,6 +25,7 @@ KindDef storeTitle();
 KindDef shape(double alphaLo, double alphaHi);
 KindDef sine();
 KindDef menuBackdrop();
+KindDef menuBar();
 KindDef dragCamera();
 // The main menu's messages, the panels by their table row.
 KindDef messageCtrl();

@@ -49,6 +49,7 @@ void creditsLayout(World& w) {
   w.create("txt_credits", 480, 100);
   const char* cards[] = {"txt_graphics", "txt_sound", "txt_music", "txt_code", "txt_name"};
   for (int i = 0; i < 5; ++i) w.create(cards[i], 0, 310 + 240 * i);
+  w.create("menu_bar", 0, 0);
   w.create("back", 120, 580);
   w.create("back_options", 840, 580);
 }
@@ -56,6 +57,7 @@ void creditsLayout(World& w) {
 void storeLayout(World& w) {
   placeMenuBackdrop(w);
   w.create("txt_store", 480, 70);
+  w.create("menu_bar", 0, 0);
   w.create("back", 120, 580);
   placeBalanceCounters(w);
 }

@@ -24,6 +24,9 @@ constexpr double kFinishStar = 10;
 // moving lesson leaves the player at the top of his walk, where a card in
 // the strip's corner would hide him for the whole shooting step.
 constexpr double kBottleCountX = 480, kBottleCountY = 596;
+// The lesson cards stand right of the player they teach about (x 126..226):
+// breathing to 1.1 a card reaches 345 px left of its place.
+constexpr double kCardX = 585, kCardY = 288;
 
 // A step title, told its task is done (see StepTitle::done).
 void titleDone(World& w, const char* kind);
@@ -112,7 +115,7 @@ struct TitleRow {
 };
 
 void afterWalking(World& w) {
-  w.create("tut_shooting", 524, 288);
+  w.create("tut_shooting", kCardX, kCardY);
   w.create("text_shooting", 380, 39);
   w.create("shoot_area", 116, 134);
 }
@@ -428,7 +431,7 @@ void tutorialLayout(World& w) {
   w.create("player_tutorial", 170, 340);
   w.create("star_HUD", 828, 75);
   w.create("text_moving", 380, 39);
-  w.create("tut_moving", 524, 288);
+  w.create("tut_moving", kCardX, kCardY);
 }
 
 }  // namespace mv

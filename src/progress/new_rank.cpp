@@ -77,7 +77,8 @@ class BigRed final : public PopIn {
   }
   void onDraw(Canvas& c) override {
     drawSelf(c);
-    if (start >= 1) outlinedText(c, "hud_bigger", wholeText(show), x + 31, y + 23, kWhite, alpha);
+    // On the star's middle (its picture is centred on x).
+    if (start >= 1) outlinedText(c, "hud_bigger", wholeText(show), x, y + 23, kWhite, alpha);
   }
 };
 

@@ -56,6 +56,7 @@ std::string touchKey(const TouchInput& in) {
   if (in.held) flags += 'h';
   if (in.begun) flags += 'b';
   if (in.released) flags += 'r';
+  if (in.back) flags += 'k';
   if (flags.empty()) flags.push_back('-');
   return flags + " " + formatNumber(in.x) + " " + formatNumber(in.y);
 }
@@ -204,6 +205,7 @@ ReplayResult playReplay(const std::string& path, const std::function<void(const 
         t.held = flags.find('h') != std::string::npos;
         t.begun = flags.find('b') != std::string::npos;
         t.released = flags.find('r') != std::string::npos;
+        t.back = flags.find('k') != std::string::npos;
         t.x = t.rawX = *x;
         t.y = t.rawY = *y;
         for (std::int64_t i = 0; i < n; ++i) {

@@ -178,6 +178,12 @@ Json ScriptRunner::exec(const std::vector<std::string>& w, const std::string& li
     answers = false;
     return {};
   }
+  if (cmd == "back") {
+    need(0, 0, "back");
+    s_.back();
+    answers = false;
+    return {};
+  }
   if (cmd == "goto") {
     need(1, 1, "goto SCREEN");
     if (!world.screens().find(w[1])) throw Failure{"unknown screen " + w[1]};

@@ -65,6 +65,7 @@ void Session::step() {
   const TouchInput in = input_;
   input_.begun = false;
   input_.released = false;
+  input_.back = false;
   stepWith(in);
 }
 

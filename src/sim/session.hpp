@@ -44,6 +44,8 @@ class Session {
   // that frame when it was not held), or released in the next frame.
   void touch(double x, double y);
   void release();
+  // The back key goes down in the next frame.
+  void back() { input_.back = true; }
   bool held() const { return held_; }
 
   // Runs one frame with the pending touch state. Whatever the game throws

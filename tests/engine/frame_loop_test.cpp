@@ -32,6 +32,35 @@ TEST(FrameLoop, PhasesRunInOrderTimersTouchStepMotionContact) {
   EXPECT_EQ(f.log, (std::vector<std::string>{"1:timer0", "1:touch", "1:step", "1:x=100", "1:contact2"}));
 }
 
+TEST(FrameLoop, TheBackHandlerRunsInTheTouchPhaseAfterTheTapsOnlyInAFrameWithTheKey) {
+  EngineFixture f;
+  f.probe(100, 100);
+  f.world().setBackHandler([](World&) { Probe::log->push_back("back"); });
+  f.log.clear();
+  f.input.released = true;
+  f.input.x = 100;
+  f.input.y = 100;
+  f.input.back = true;
+  f.step();
+  EXPECT_EQ(f.log, (std::vector<std::string>{"1:touch", "back", "1:step"}));
+  f.log.clear();
+  f.step();  // the key went down in one frame only
+  EXPECT_EQ(f.log, (std::vector<std::string>{"1:step"}));
+}
+
+TEST(FrameLoop, ATapFromTheGameIsATouchReleasedOnTheEntityWhereOneCouldBe) {
+  EngineFixture f;
+  Probe* p = f.probe(100, 100);
+  p->touched = [](Probe& self) { self.world().gotoScreen("B"); };
+  p->xscale = 0;
+  EXPECT_FALSE(f.world().tap(*p));  // at scale 0 nothing can touch it
+  EXPECT_EQ(f.world().screen(), "A");
+  p->xscale = 1;
+  EXPECT_TRUE(f.world().tap(*p));
+  EXPECT_EQ(f.world().screen(), "B") << "the screen it asked for, once it returned";
+  EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "1:touch"), 1);
+}
+
 TEST(FrameLoop, TimersOfOneEntityRunInAscendingNumber) {
   EngineFixture f;
   Probe* p = f.probe();

@@ -173,5 +173,19 @@ TEST(TouchLatch, RepeatedPressesOfOneFingerAreOnePress) {
   EXPECT_EQ(b.x, 9);
 }
 
+TEST(TouchLatch, TheBackKeyReachesOneStepAlongsideTheTouch) {
+  TouchLatch t;
+  t.press(1, 2, 3, 4);
+  t.back();
+  t.back();  // pressed twice before a step: still one press of the key
+  const TouchInput a = t.next();
+  EXPECT_TRUE(a.back && a.begun);
+  EXPECT_FALSE(t.next().back);
+  // A press while no step runs waits for the next one.
+  t.back();
+  t.cancel();
+  EXPECT_TRUE(t.next().back);
+}
+
 }  // namespace
 }  // namespace mv::test

@@ -25,8 +25,9 @@ TEST(WeaponHud, WaitsPopsInThenShowsTheCount) {
   EXPECT_EQ(hud->xscale, 0);
   EXPECT_EQ(hud->depth, ww.gs().hud_depth);
   EXPECT_TRUE(drawnTexts(ww).empty());
-  // The icon swells past 1 toward 1.6 and settles back to 1; the count
-  // appears only once it has settled.
+  // The icon swells past 1 toward 1.12 and settles back to 1, its plate on
+  // the screen all the while; the count appears only once it has settled.
+  ASSERT_NE(hud->sprite, nullptr);
   double peak = 0;
   int frames = 0;
   while (fieldNumber(*hud, "start") == 0 && frames < 200) {
@@ -34,9 +35,10 @@ TEST(WeaponHud, WaitsPopsInThenShowsTheCount) {
     ww.step();
     ++frames;
     peak = std::max(peak, hud->xscale);
+    EXPECT_LE(hud->x + (hud->sprite->w - hud->sprite->originX) * hud->xscale, kScreenW) << "frame " << frames;
   }
   ASSERT_EQ(fieldNumber(*hud, "start"), 1);
-  EXPECT_GT(peak, 1.5);
+  EXPECT_GT(peak, 1.1);
   EXPECT_LE(hud->xscale, 1.01);
   EXPECT_EQ(fieldNumber(*hud, "size"), 1.2);
   ww.step();

@@ -77,6 +77,21 @@ TEST(SimReplay, ScriptRecordingReplaysAndCatchesChanges) {
   EXPECT_TRUE(junk.lines().at(0).contains("error"));
 }
 
+TEST(SimReplay, TheBackKeyIsAFrameOfInputAndReplays) {
+  ScratchDir dir;
+  const std::string rec = dir.file("back.replay");
+  SimResult r = runSim({"--record", rec, "-"}, "goto Weapons\nstep 40\nback\nstep\nscreen\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.lines().back(), json::parse(R"({"screen": "Main_Room"})"));
+  const std::string text = readAll(rec);
+  EXPECT_NE(text.find("\nf k 0 0\n"), std::string::npos) << text;
+
+  SimResult back = runSim({"--replay", rec, "-"}, "screen\n");
+  EXPECT_EQ(back.status, 0) << back.out;
+  EXPECT_EQ(back.lines().at(0), json::parse(R"({"replay": "ok", "frames": 41})"));
+  EXPECT_EQ(back.lines().at(1), json::parse(R"({"screen": "Main_Room"})"));
+}
+
 TEST(SimReplay, AutoplayRecordingReplays) {
   ScratchDir dir;
   const std::string rec = dir.file("auto.replay");

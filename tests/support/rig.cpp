@@ -12,7 +12,13 @@ void HeadlessRig::step(int n) {
     plat.tick();
     input.begun = false;
     input.released = false;
+    input.back = false;
   }
+}
+
+void HeadlessRig::pressBack() {
+  input.back = true;
+  step();
 }
 
 void HeadlessRig::touch(double x, double y, double rawScale) {

@@ -51,6 +51,7 @@ struct HeadlessRig {
   // fast as frames allow. release() ends it.
   void tapRapidly(double x, double y);
   void release();  // lifted in the next frame
+  void pressBack();  // the back key goes down in the next frame, which runs
   void tap(double x, double y);  // touch, step, release, step
   // A tap where `e` is on the display (its place less the camera's).
   void tapOn(const Entity* e);

@@ -187,6 +187,23 @@ export async function launchChromium(modulesDir, chromiumPath) {
   });
 }
 
+// The page served on 127.0.0.1 and Chromium started: what a test opens
+// first. `close()` ends both.
+export async function openBrowser(pageDir, modulesDir, chromiumPath) {
+  const { serve } = await import('../../tools/web/serve.mjs');
+  const { server, url } = await serve(pageDir, 0);
+  const browser = await launchChromium(modulesDir, chromiumPath);
+  return { url, browser, close: async () => { await browser.close(); server.close(); } };
+}
+
+// The page's console lines and uncaught errors, as they come.
+export function collectConsole(page) {
+  const lines = [];
+  page.on('console', (m) => lines.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
+  return lines;
+}
+
 // Runs MAIN, counts an exception as a failed check, prints the totals and
 // sets the exit status.
 export function runChecks(main) {

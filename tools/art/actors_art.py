@@ -179,7 +179,7 @@ def survivor(k):
     # speech bubble so she reads as someone to save, not a zombie
     out.append(path('M50,4 h34 a7,7 0 0 1 7,7 v12 a7,7 0 0 1 -7,7 h-22 l-10,8 l2,-8 h-4 a7,7 0 0 1 -7,-7 v-12 '
                     'a7,7 0 0 1 7,-7 z', '#ffffff', sw=2.5))
-    out.append(ctext(68, 17, 'HELP!', 16, fill='#d83a3a', stroke=None))
+    out.append(ctext(68, 17, 'HELP!', 18, fill='#d83a3a', stroke=None))
     del rng
     return ''.join(out)
 

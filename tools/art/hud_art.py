@@ -39,9 +39,21 @@ def button_art(w, h, label, colour='green', size=None, icon=None, sub=None):
     return ''.join(out)
 
 
-def button(name, label, colour='green', w=220, h=80, frames=1, draw=None, **kw):
+# A finger needs 72 px of height (at the scale the button rests at) wherever the
+# layout has room: `reach` widens the touch outline that far above and below the
+# picture.
+TOUCH_H = 72
+PANEL_REST = 0.7  # message panels' buttons rest at 0.7 of their picture
+
+
+def reach_for(h, rest=1):
+    return max(0, math.ceil((TOUCH_H / rest - (h - 6)) / 2))
+
+
+def button(name, label, colour='green', w=220, h=80, frames=1, draw=None, rest=1, **kw):
     d = draw or (lambda k: button_art(w, h, label, colour, **kw))
-    sprite(name, w, h, frames, (w // 2, h // 2), o_rect(3, 3, w - 3, h - 3), d)
+    r = reach_for(h, rest)
+    sprite(name, w, h, frames, (w // 2, h // 2), o_rect(3, 3 - r, w - 3, h - 3 + r), d)
 
 
 def panel_art(w, h, title=None, colour='#2a3040', title_colour='#e0413a', title_size=40):
@@ -68,15 +80,22 @@ def slot(x0, y0, x1, y1):
     return rect(x0, y0, x1 - x0, y1 - y0, '#0e0c12', rx=(y1 - y0) / 2.5, stroke=GOLD, sw=2.5)
 
 
-def banner_art(w, h, big, small=None, colour='#e0413a', big_size=None, text_fill='#ffffff'):
+# `plate`: the plate's opacity. A banner that rests over the street lets the fight
+# show through its plate; its words stay opaque and outlined. `small_size` sets the
+# sub-line's size (by default a third of the big line's) and sits it under the big line.
+def banner_art(w, h, big, small=None, colour='#e0413a', big_size=None, text_fill='#ffffff', small_size=None,
+               plate=1):
     big_size = big_size or h * 0.55
-    out = [poly([(10, h * 0.2), (w - 10, h * 0.08), (w - 24, h * 0.9), (24, h * 0.98)], colour, sw=4),
+    small_y = big_size * 0.62 if small_size is None else big_size * 0.5 + small_size * 0.45
+    small_size = small_size or big_size * 0.36
+    see = f'fill-opacity="{plate}"' if plate < 1 else ''
+    out = [poly([(10, h * 0.2), (w - 10, h * 0.08), (w - 24, h * 0.9), (24, h * 0.98)], colour, sw=4, extra=see),
            poly([(10, h * 0.2), (w - 10, h * 0.08), (w - 16, h * 0.3), (14, h * 0.4)], '#ffffff', stroke=None, sw=0,
-                extra='opacity="0.18"')]
+                extra=f'opacity="{0.18 * plate:.3g}"')]
     y = h * 0.5 - (h * 0.1 if small else 0)
     out.append(ctext(w / 2, y, big, big_size, fill=text_fill, sw=big_size / 7))
     if small:
-        out.append(ctext(w / 2, y + big_size * 0.62, small, big_size * 0.36, fill=CREAM, sw=3))
+        out.append(ctext(w / 2, y + small_y, small, small_size, fill=CREAM, sw=max(3, small_size / 8)))
     return ''.join(out)
 
 
@@ -95,7 +114,7 @@ for n in (1, 2, 3):
 
 # --------------------------------------------------------------------- run HUD
 
-sprite('pause_HUD', 76, 76, 1, (38, 38), o_circle(38, 38, 34), lambda k: ''.join([
+sprite('pause_HUD', 76, 76, 1, (38, 38), o_circle(38, 38, TOUCH_H // 2 + 2), lambda k: ''.join([
     circle(38, 40, 33, '#a8801a', sw=3.5), circle(38, 37, 33, GOLD, sw=3.5),
     rect(25, 22, 10, 30, '#ffffff', rx=3, sw=3), rect(41, 22, 10, 30, '#ffffff', rx=3, sw=3)]))
 
@@ -185,7 +204,7 @@ for n in (5, 10, 15):
 # sits 123 px below the banner's top and 47 px left of its middle.
 HS_W, HS_H = 330, 90
 sprite('headshot', HS_W, 126, 1, (HS_W // 2 - 47, 123), o_rect(8, 4, HS_W - 8, HS_H - 2), lambda k: ''.join([
-    banner_art(HS_W, HS_H, 'HEADSHOT!', '+5 STARS  +5 XP', colour='#c81e1e', big_size=50)]))
+    banner_art(HS_W, HS_H, 'HEADSHOT!', '+5 STARS  +5 XP', colour='#c81e1e', big_size=48, small_size=24)]))
 
 CHAIN_NAMES = ['DOUBLE', 'TRIPLE', 'QUAD', 'MEGA']
 
@@ -210,17 +229,23 @@ for n in range(2, 6):
     sprite(f'exp_chain_{n}', 260, 84, 4, (130, 42), o_rect(6, 10, 252, 76), chain_art('exp'))
 
 
+# The two banners that rest for seconds over the player's lane: small, and their
+# plates see-through, so the fight under them stays in view.
+RESTING_PLATE = 0.5
+
+
 def mavrok_title(k):
     gun = ['M60', 'RPG'][k]
-    return banner_art(700, 150, 'MAVROK MODE!', f'{gun}  -  18 SECONDS OF MAYHEM', colour='#d8281a', big_size=86)
+    return banner_art(560, 120, 'MAVROK MODE!', f'{gun}  -  18 SECONDS OF MAYHEM', colour='#d8281a', big_size=66,
+                      small_size=26, plate=RESTING_PLATE)
 
 
 for name in ('mavrok_title', 'mavrok_title_2'):
-    sprite(name, 700, 150, 2, (350, 75), o_rect(10, 10, 690, 140), mavrok_title)
+    sprite(name, 560, 120, 2, (280, 60), o_rect(10, 8, 550, 112), mavrok_title)
 
-sprite('survive_text', 640, 140, 1, (320, 70), o_rect(10, 10, 630, 130),
-       lambda k: banner_art(640, 140, 'SURVIVOR RESCUED!', 'KEEP HER ALIVE FOR 30 SECONDS', colour='#2a9a4a',
-                            big_size=66))
+sprite('survive_text', 520, 112, 1, (260, 56), o_rect(10, 8, 510, 104),
+       lambda k: banner_art(520, 112, 'SURVIVOR RESCUED!', 'KEEP HER ALIVE FOR 30 SECONDS', colour='#2a9a4a',
+                            big_size=52, small_size=26, plate=RESTING_PLATE))
 
 
 def survive_tick(k):
@@ -243,13 +268,15 @@ sprite('survive_tick', 220, 84, 2, (110, 42), o_rect(4, 4, 216, 80), survive_tic
 
 # --------------------------------------------------------------------- pause and results panels
 
-# The game puts the message's two buttons at (x - 88, y + 90) and (x + 130, y + 90):
-# the pair's middle is x + 21, so the panel's middle (264) lies 21 px right of the origin.
-sprite('pause_msg', 532, 310, 1, (243, 150), o_rect(4, 4, 520, 296), lambda k: ''.join([
+# The game puts the message's two buttons at (x - 88, y + 90) and (x + 130, y + 90).
+# The panel stands where the menu's panels of its width stand (daily_msg), its
+# middle 4 px right of the origin, so every panel's border is centred alike;
+# the buttons sit 17 px right of its middle.
+sprite('pause_msg', 532, 310, 1, (260, 150), o_rect(4, 4, 520, 296), lambda k: ''.join([
     panel_art(532, 310, 'PAUSED'),
     lines(266, 128, ['THE DEAD CAN WAIT.', 'OR CAN THEY?'], 30)]))
-button('continue_pause', 'RESUME', 'green')
-button('btn_end', 'QUIT RUN', 'red')
+button('continue_pause', 'RESUME', 'green', rest=PANEL_REST)
+button('btn_end', 'QUIT RUN', 'red', rest=PANEL_REST)
 
 
 def die_msg(k):
@@ -277,4 +304,4 @@ def tap_art(k):
     return ctext(220, 36, 'TAP TO CONTINUE', 40, fill='#ffffff', sw=5)
 
 
-sprite('tap', 440, 72, 2, (220, 36), o_rect(4, 6, 436, 66), tap_art)
+sprite('tap', 440, 72, 2, (220, 36), o_rect(4, -3, 436, 75), tap_art)

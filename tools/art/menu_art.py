@@ -3,7 +3,8 @@ import math
 
 from svg import (INK, circle, ctext, ellipse, g, line, o_circle, o_rect, path, poly, rect, rng_for, sprite, star,
                  star_pts, text)
-from hud_art import (BUTTON_COLOURS, CREAM, GOLD, PLATE, banner_art, button, button_art, lines, panel_art, slot)
+from hud_art import (BUTTON_COLOURS, CREAM, GOLD, PANEL_REST, PLATE, banner_art, button, button_art, lines, panel_art,
+                     slot)
 import weapons_art as W
 
 RED_STAR = ('#e8283a', '#a81422')
@@ -54,7 +55,8 @@ def title_art(w, h, word='MAVROK', size=150):
 
 
 sprite('title', 600, 220, 1, (300, 110), o_rect(20, 30, 580, 190), lambda k: ''.join([
-    title_art(600, 200, size=160), ctext(300, 196, 'ZOMBIE STREET SHOOTER', 30, fill=GOLD, sw=5, spacing=3)]))
+    # breathing to 1.2 over (480, 110), the word keeps clear of the balances (x 0..240)
+    title_art(600, 200, size=124), ctext(300, 196, 'ZOMBIE STREET SHOOTER', 30, fill=GOLD, sw=5, spacing=3)]))
 
 
 def logo(k):
@@ -106,10 +108,10 @@ button('btn_mavrok', 'MAVROK STORE', 'red', w=260, h=80, size=38)
 button('sign_in', 'SIGN IN', 'purple', w=200, h=72)
 button('continue_2', 'CONTINUE', 'green', w=240, h=84)
 button('continue_3', 'GOT IT!', 'green', w=200, h=76)
-button('yes_rate', 'RATE NOW', 'green')
-button('btn_later', 'LATER', 'grey')
-button('yes_close', 'YES, QUIT', 'red')
-button('no_close', 'NO', 'green')
+button('yes_rate', 'RATE NOW', 'green', rest=PANEL_REST)
+button('btn_later', 'LATER', 'grey', rest=PANEL_REST)
+button('yes_close', 'YES, QUIT', 'red', rest=PANEL_REST)
+button('no_close', 'NO', 'green', rest=PANEL_REST)
 
 
 def round_button(name, colour, icon):
@@ -127,7 +129,7 @@ round_button('achievements', 'yellow', ''.join([
     rect(42, 56, 8, 8, '#fff2a0', sw=3), rect(34, 63, 24, 7, '#fff2a0', rx=2, sw=3)]))
 round_button('leaderboard', 'blue', ''.join([
     rect(22, 46, 16, 22, '#e8eef8', sw=3), rect(38, 32, 16, 36, '#fff2a0', sw=3), rect(54, 52, 16, 16, '#e8eef8', sw=3),
-    ctext(46, 42, '1', 16, fill=INK, stroke=None)]))
+    ctext(46, 42, '1', 18, fill=INK, stroke=None)]))
 
 # --------------------------------------------------------------------- background pieces
 
@@ -471,10 +473,15 @@ sprite('newrank', 620, 150, 1, (310, 75), o_rect(10, 10, 610, 140),
 sprite('explain_rank', 600, 160, 1, (300, 80), o_rect(4, 4, 590, 150), lambda k: ''.join([
     panel_art(600, 160, colour='#2a3040'),
     lines(296, 66, ['EVERY RANK YOU REACH PAYS ONE RED STAR.', 'SPEND THEM IN THE MAVROK STORE.'], 28)]))
-# the balance is written at (x + 31, y + 23): the middle of the star
-sprite('big_red', 260, 260, 1, (99, 107), o_circle(130, 134, 110), lambda k: ''.join([
+# The star stands centred under its title; the balance is written at (x, y + 23),
+# on a dark disc in the star's middle so the white number reads.
+sprite('big_red', 260, 260, 1, (130, 107), o_circle(130, 134, 110), lambda k: ''.join([
     circle(130, 134, 118, '#e8283a', stroke=None, sw=0, extra='opacity="0.2"'),
-    star(130, 138, 120, *RED_STAR, sw=5, ri=60)]))
+    poly(star_pts(130, 138, 120, 60), RED_STAR[0], sw=5),
+    poly([(130, 138)] + star_pts(130, 138, 117.6, 58.8)[3:7] + [(130, 138)], RED_STAR[1], stroke=None, sw=0,
+         extra='opacity="0.55"'),
+    poly(star_pts(130, 138, 120, 60), 'none', sw=5),
+    circle(130, 132, 42, '#5a0a14', sw=4)]))
 sprite('stars_1', 64, 64, 1, (32, 32), o_circle(32, 32, 26), lambda k: star(32, 34, 28, *RED_STAR))
 
 # --------------------------------------------------------------------- tutorial

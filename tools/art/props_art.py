@@ -60,8 +60,8 @@ def mailbox(k):
         path('M36,8 Q48,12 48,24 L48,56 L38,56 Z', sh, stroke=None, sw=0),
         path('M6,58 L6,22 Q6,4 28,4 Q50,4 50,22 L50,58 Z', 'none'),
         rect(14, 20, 28, 6, '#1a1a22', rx=2, sw=2),                                           # slot
-        rect(14, 34, 28, 14, '#e9e2cf', rx=2, sw=2),                                          # label
-        ctext(28, 41, 'MAIL', 12, fill='#224a8c' if k == 0 else '#9a2228', stroke=None),
+        rect(10, 31, 36, 20, '#e9e2cf', rx=2, sw=2),                                          # label
+        ctext(28, 41, 'MAIL', 18, fill='#224a8c' if k == 0 else '#9a2228', stroke=None),
         rect(50, 14, 5, 18, '#e0c23a', sw=2),                                                 # flag
     ])
 
@@ -221,8 +221,9 @@ def shield(k):
         path('M6,9 Q6,3 14,2 L36,2 Q42,3 42,9 L42,74 Q42,82 34,83 L14,83 Q6,82 6,74 Z', '#9fc4e0',
              extra='fill-opacity="0.85"'),
         path('M10,7 L22,7 L12,44 Z', '#ffffff', stroke=None, sw=0, extra='opacity="0.35"'),
-        rect(6, 22, 36, 16, '#1a2440', sw=2.5),
-        ctext(24, 30, 'POLICE', 13, fill='#ffffff', stroke=None),
+        # no word on a picture below 18 px: a short one fits the band
+        rect(6, 20, 36, 20, '#1a2440', sw=2.5),
+        ctext(24, 30, 'SWAT', 18, fill='#ffffff', stroke=None),
         line(24, 44, 24, 78, '#6a8aa6', 2),
     ])
 

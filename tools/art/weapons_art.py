@@ -224,7 +224,9 @@ sprite('smoke', 48, 48, 3, (24, 24), o_circle(24, 24, 20), smoke)
 
 # --------------------------------------------------------------------- weapon displays
 
-HUD_W, HUD_H, HUD_OX, HUD_OY = 170, 120, 110, 86
+# The display stands at (900, 576) and pops in to 1.12 about the count's window:
+# 51 px of plate right of it keep the plate on the screen at the pop's top.
+HUD_W, HUD_H, HUD_OX, HUD_OY = 164, 120, 110, 86
 # each gun's extent in its own coordinates, to fit it on the plate above the count
 HUD_GUNS = {
     '642': (gun_642, (-10, -29, 62, 8)),
@@ -239,7 +241,7 @@ HUD_GUNS = {
 
 def hud_plate(kind):
     draw, (x0, y0, x1, y1) = HUD_GUNS[kind]
-    bx0, by0, bx1, by1 = 14, 10, 156, 62
+    bx0, by0, bx1, by1 = 14, 10, HUD_W - 14, 62
     s = min((bx1 - bx0) / (x1 - x0), (by1 - by0) / (y1 - y0))
     dx = (bx0 + bx1) / 2 - s * (x0 + x1) / 2
     dy = (by0 + by1) / 2 - s * (y0 + y1) / 2

@@ -98,6 +98,8 @@ void TouchLatch::cancel() {
 
 TouchInput TouchLatch::next() {
   TouchInput in;
+  in.back = back_;
+  back_ = false;
   if (!edges_.empty()) {
     const Edge e = edges_.front();
     edges_.pop_front();

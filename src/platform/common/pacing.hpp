@@ -77,6 +77,9 @@ class TouchLatch {
   // The finger is gone without a release the game should act on (focus
   // lost, the app sent to the background): the touch ends, no tap lands.
   void cancel();
+  // The back key went down: the next step sees it, once however often it
+  // was pressed before that step runs.
+  void back() { back_ = true; }
   bool down() const { return down_; }
   // The input of the next simulation step.
   TouchInput next();
@@ -91,6 +94,7 @@ class TouchLatch {
   bool down_ = false;          // as the events say
   bool held_ = false;          // as the game has been told
   bool skipRelease_ = false;   // its press was dropped, so is its release
+  bool back_ = false;
   double x_ = 0, y_ = 0, rawX_ = 0, rawY_ = 0;
 };
 

@@ -67,6 +67,8 @@ SdlHost::SdlHost(const HostOptions& o) : s_(std::make_unique<State>()) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (!kPhone) SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // Android's back button reaches the game as a key instead of closing it.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // With the software renderer, SDL would otherwise open a throwaway OpenGL
   // context to decide how to show the window's pixels, which keeps the
   // whole OpenGL driver (tens of megabytes) loaded.
@@ -175,8 +177,11 @@ void SdlHost::handle(const SDL_Event& e) {
       quit_ = true;
       break;
     case SDL_KEYDOWN:
-      // A page is left by its tab; there Escape only leaves full screen.
-      if (!kPhone && !kBrowser && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+      // The back key is the game's to answer (pause, close a message, go
+      // back); quitting takes the quit confirmation.
+      if (!e.key.repeat && !background_ &&
+          (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+        s.touch.back();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -191,7 +196,8 @@ void SdlHost::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: {
           const Uint32 f = SDL_GetWindowFlags(window_);
-          if (!(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) && (!kFocusMatters || (f & SDL_WINDOW_INPUT_FOCUS)))
+          if (!covered_ && !(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) &&
+              (!kFocusMatters || (f & SDL_WINDOW_INPUT_FOCUS)))
             toForeground();
           break;
         }
@@ -246,6 +252,17 @@ void SdlHost::toBackground() {
   storage_->flush();  // an app in the background may be ended unseen
   audio_->suspend();
   SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlHost::setCovered(bool covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  if (covered) {
+    toBackground();
+    return;
+  }
+  const Uint32 f = SDL_GetWindowFlags(window_);
+  if (!(f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) toForeground();
 }
 
 void SdlHost::toForeground() {

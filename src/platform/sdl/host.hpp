@@ -60,6 +60,10 @@ class SdlHost {
   // background or when presenting does not wait for the display.
   void run();
   bool inBackground() const { return background_; }
+  // Something of the page's covers the game (a browser's "Rotate your
+  // phone"): while it does the game is in the background, as for a hidden
+  // page, and it comes back only once uncovered and shown.
+  void setCovered(bool covered);
   // Runs once, right after the first frame is presented.
   std::function<void()> onFirstFrame;
 
@@ -89,6 +93,7 @@ class SdlHost {
   struct State;
   std::unique_ptr<State> s_;
   bool background_ = false;
+  bool covered_ = false;
   bool quit_ = false;
   bool presented_ = false;
 };

@@ -28,6 +28,7 @@ struct App {
   bool savesLoaded = false;
   bool ended = false;
   std::int64_t frames = 0;  // host frames since the game started
+  int playing = -1;         // last told to the page: a run in play (1) or not (0)
 };
 
 App* g_app = nullptr;
@@ -49,6 +50,8 @@ void frame() {
   // The profile is read at the game's start, so the game waits for it.
   if (!a.savesLoaded || a.ended) return;
   if (!a.game) startGame(a);
+  // phone.js keeps the flag: the page's rotate hint covers the game.
+  a.host.setCovered(EM_ASM_INT({ return Module.mavrokCovered ? 1 : 0; }) != 0);
   if (!a.host.frame()) {
     // The game's own quit: nothing is left to draw.
     a.ended = true;
@@ -57,6 +60,13 @@ void frame() {
     return;
   }
   ++a.frames;
+  // The screen stays awake while a run is played (phone.js holds the lock).
+  const mv::GameState& g = a.game->state();
+  const int playing = a.game->world().screen() == "Level_1" && g.paused == 0 && !a.host.inBackground();
+  if (playing != a.playing) {
+    a.playing = playing;
+    EM_ASM({ Module.mavrokPlaying($0 != 0); }, playing);
+  }
 }
 
 nlohmann::json saveFiles(const std::string& dir) {

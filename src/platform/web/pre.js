@@ -59,13 +59,13 @@ Module['mavrokSaves'] = (function () {
 
 // Browsers start sound only in answer to a gesture, and a touch becomes one
 // only when it ends: SDL's own resume listens for touchstart, which is not.
+// A call or another app's sound can suspend it again at any time, so every
+// later gesture resumes it while it is not running.
 (function () {
   var events = ['touchend', 'mouseup', 'keydown'];
   function resume() {
     var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
-    if (!ctx) return;
-    if (ctx.state === 'suspended') ctx.resume();
-    if (ctx.state === 'running') events.forEach(function (e) { document.removeEventListener(e, resume, true); });
+    if (ctx && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume().catch(function () {});
   }
   events.forEach(function (e) { document.addEventListener(e, resume, true); });
 })();

@@ -41,12 +41,12 @@
     printErr: function (text) { console.warn(text); }
   };
 
-  // Full screen needs a gesture; a touch counts once it ends.
+  // Full screen needs a gesture; a touch counts once it ends. It is asked
+  // for again on a later tap once the back gesture has left it.
   function goFullScreen() {
-    document.removeEventListener('touchend', goFullScreen, true);
     var el = document.documentElement;
     var request = el.requestFullscreen || el.webkitRequestFullscreen;
-    if (!request || document.fullscreenElement) return;
+    if (!request || document.fullscreenElement || document.webkitFullscreenElement) return;
     var p = request.call(el, { navigationUI: 'hide' });
     if (p && p.then) {
       p.then(function () {
