@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/kind.hpp"
+#include "session/flow.hpp"
 #include "session/kinds.hpp"
 #include "game/settings.hpp"
 #include "session/services.hpp"
@@ -61,6 +62,8 @@ constexpr std::array<ProfileKey, 33> kProfileKeys{{
 
 constexpr const char* kProfile = "init.ini";
 constexpr const char* kMain = "Main";
+// 1 while a day's bonus is owed and not yet paid (the panel pays it).
+constexpr const char* kDailyDue = "daily_due";
 
 class Ctrl : public Kind {
  public:
@@ -73,6 +76,7 @@ class Ctrl : public Kind {
     }
     SessionState& s = gs();
     const int today = world().device().dayOfMonth();
+    bool dailyDue = false;
     Storage& st = world().storage();
     if (st.exists(kProfile)) {
       // An absent "last" reads as today; an absent "review_time" as 0.
@@ -80,7 +84,13 @@ class Ctrl : public Kind {
         s.*k.field = st.read(kProfile, kMain, k.key, k.field == &SessionState::last ? today : k.fallback);
       // A threshold of 0 or less could never be counted toward.
       if (s.next_xp <= 0) s.next_xp = 800;
-      st.write(kProfile, kMain, {{"played", s.played + 1}, {"last", static_cast<double>(today)}});
+      // A new day's bonus is owed from the moment "last" moves on, until it
+      // is paid: one owed by a process that ended first is owed still.
+      const bool newDay = today != s.last && s.played > 0;
+      dailyDue = newDay || st.read(kProfile, kMain, kDailyDue, 0) == 1;
+      std::vector<std::pair<std::string, double>> launch{{"played", s.played + 1}, {"last", static_cast<double>(today)}};
+      if (newDay) launch.emplace_back(kDailyDue, 1);
+      st.write(kProfile, kMain, launch);
     } else {
       std::vector<std::pair<std::string, double>> keys;
       keys.reserve(kProfileKeys.size());
@@ -106,7 +116,7 @@ class Ctrl : public Kind {
     setTimer(0, seconds(1));
     setTimer(1, seconds(20));
     // Only start-up decides: a process running past midnight gets no bonus.
-    s.is_daily = (today != s.last && s.played > 0) ? 1 : 0;
+    s.is_daily = dailyDue ? 1 : 0;
     startAds();
   }
 
@@ -188,5 +198,11 @@ void startSession(World& w) {
 }
 
 KindDef sessionCtrl() { return kindDef<Ctrl>(); }
+
+void payDailyBonus(World& w, double add) {
+  GameState& g = static_cast<GameState&>(w.state());
+  g.stars += add;
+  w.storage().write(kProfile, kMain, {{"stars", g.stars}, {kDailyDue, 0}});
+}
 
 }  // namespace mv
