@@ -29,6 +29,8 @@ void payDailyBonus(World& w, double add);
 
 // A camera shake of `amount` degrees.
 void shakeCamera(World& w, double amount);
+// A camera shake of the default strength (its own draw, 2 to 4 degrees).
+void shakeCamera(World& w);
 
 // The one automatic sign-in attempt of a process (main menu title).
 void autoSignIn(World& w);
