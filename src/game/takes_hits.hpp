@@ -23,12 +23,6 @@ class ShotTaker : public Kind {
         .on("explosion", &ShotTaker::touchExplosion).on("explosion_2", &ShotTaker::touchExplosion);
   }
 
-  // Everything that takes shots whose outline the path of `projectile`
-  // crossed this frame, the one it met first first: along the path, then
-  // the one drawn in front (lower depth, then the later made). `self`, a
-  // taker the contact phase found touching it, is always among them.
-  static std::vector<ShotTaker*> metBy(World& w, const Entity& projectile, const ShotTaker& self);
-
  protected:
   // A live baseball or bullet (of weapon `type`) reaches it first: true
   // when it is taken, and then it is used up; false lets it fly on, still
@@ -44,6 +38,11 @@ class ShotTaker : public Kind {
   virtual bool stopsBullets() const { return true; }
 
  private:
+  // Everything that takes shots whose outline the path of `projectile`
+  // crossed this frame, the one it met first first: along the path, then
+  // the one drawn in front (lower depth, then the later made). `self`, a
+  // taker the contact phase found touching it, is always among them.
+  static std::vector<ShotTaker*> metBy(World& w, const Entity& projectile, const ShotTaker& self);
   void touchBaseball(Entity& ball);
   void touchBullet(Entity& bullet);
   void touchExplosion(Entity&) { takeExplosion(); }
