@@ -15,7 +15,6 @@ void registerGame(KindRegistry& kinds, ScreenRegistry& screens) {
   registerProgress(kinds, screens);
   registerPowerups(kinds, screens);
   registerMenus(kinds, screens);
-  registerStandIns(kinds);
   kinds.resolve();
 }
 

@@ -16,8 +16,6 @@ void registerStreet(KindRegistry& k, ScreenRegistry& s);
 void registerProgress(KindRegistry& k, ScreenRegistry& s);
 void registerPowerups(KindRegistry& k, ScreenRegistry& s);
 void registerMenus(KindRegistry& k, ScreenRegistry& s);
-// The names the game uses whose kinds are not built (stand_ins.cpp).
-void registerStandIns(KindRegistry& k);
 
 // Process start, before the first screen's layout: the session controller.
 void startSession(World& w);

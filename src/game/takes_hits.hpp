@@ -1,16 +1,54 @@
 #pragma once
-// The base of things that take projectiles (zombie parts, mines, and the
-// props, shields and bottles to come): `life`, the hit swell and flash, the
-// knock-back, and the contacts with bullets, baseballs and explosions. The
-// shared rule of a live projectile (game/projectile_hits.hpp) is applied
-// here once; the kind gets one hook per hit and says whether it took it.
+// Things that take projectiles. `ShotTaker` is anything a live bullet or
+// baseball can be taken by (zombie parts, shields, mines, mailboxes and
+// bins, cans): it owns the contacts with bullets, baseballs and explosions
+// and the one rule of who takes a shot, so the kind only says, per hit,
+// whether it takes it. `TakesHits` adds `life`, the hit swell and flash and
+// the knock-back that most of them share.
+#include <vector>
+
 #include "game/feedback.hpp"
 #include "game/kind.hpp"
 #include "game/projectile_hits.hpp"
 
 namespace mv {
 
-class TakesHits : public Kind, public HitFeedback, public KnockBack {
+class ShotTaker : public Kind {
+ public:
+  // Bullets, baseballs and both explosions, in that order; a kind adds its
+  // own contacts after these.
+  template <class T>
+  static ContactsOf<T>& takeProjectiles(ContactsOf<T>& c) {
+    return c.on("baseball", &ShotTaker::touchBaseball).on("bullet", &ShotTaker::touchBullet)
+        .on("explosion", &ShotTaker::touchExplosion).on("explosion_2", &ShotTaker::touchExplosion);
+  }
+
+ protected:
+  // A live baseball or bullet (of weapon `type`) reaches it first: true
+  // when it is taken, and then it is used up; false lets it fly on, still
+  // live, to the next thing in its path. False must change nothing.
+  virtual bool takeBaseball() = 0;
+  virtual bool takeBullet(int type) = 0;
+  virtual void takeExplosion() = 0;
+  // After a projectile was taken, before it is used up: what shows where
+  // it struck (sparks), or what it does to the taker (a can knocked away).
+  virtual void tookBaseball(const Entity& /*ball*/) {}
+  virtual void tookBullet(const Entity& /*bullet*/) {}
+  // False: a bullet it takes is spent, harming nothing more, but flies on.
+  virtual bool stopsBullets() const { return true; }
+
+ private:
+  // Everything that takes shots whose outline the path of `projectile`
+  // crossed this frame, the one it met first first: along the path, then
+  // the one drawn in front (lower depth, then the later made). `self`, a
+  // taker the contact phase found touching it, is always among them.
+  static std::vector<ShotTaker*> metBy(World& w, const Entity& projectile, const ShotTaker& self);
+  void touchBaseball(Entity& ball);
+  void touchBullet(Entity& bullet);
+  void touchExplosion(Entity&) { takeExplosion(); }
+};
+
+class TakesHits : public ShotTaker, public HitFeedback, public KnockBack {
  public:
   double lifemax, life;
   double size_die = 0.01;
@@ -22,13 +60,6 @@ class TakesHits : public Kind, public HitFeedback, public KnockBack {
   static FieldsOf<T, Entity>& describeLife(FieldsOf<T, Entity>& f) {
     return f.num(MV_MEMBER(TakesHits, lifemax)).num(MV_MEMBER(TakesHits, life));
   }
-  // Bullets, baseballs and both explosions, in that order; a kind adds its
-  // own contacts after these.
-  template <class T>
-  static ContactsOf<T>& takeProjectiles(ContactsOf<T>& c) {
-    return c.on("baseball", &TakesHits::touchBaseball).on("bullet", &TakesHits::touchBullet)
-        .on("explosion", &TakesHits::touchExplosion).on("explosion_2", &TakesHits::touchExplosion);
-  }
 
   // Pushed `by` pixels right of where it stands.
   void pushBack(double by) { knockBack(x, by); }
@@ -37,37 +68,11 @@ class TakesHits : public Kind, public HitFeedback, public KnockBack {
   void onDraw(Canvas& c) override { drawSelf(c, flashTint()); }
 
  protected:
-  // A live baseball or bullet (of weapon `type`) touches it: true when it
-  // is taken, and then it is used up; false lets it fly on, still live.
-  virtual bool takeBaseball() = 0;
-  virtual bool takeBullet(int type) = 0;
   // An explosion ends it.
-  virtual void takeExplosion() { life = 0; }
-  // After a bullet was taken, before it is used up: what shows where it
-  // struck (sparks).
-  virtual void tookBullet(const Entity& /*bullet*/) {}
-  // Something held in front of it that the projectile reached first this
-  // frame and that takes it instead (a zombie's shield), or null.
-  virtual TakesHits* screenFor(const Entity& /*projectile*/) { return nullptr; }
+  void takeExplosion() override { life = 0; }
 
   // Flash and swell (k kUp, kDown), the swell only while not dying.
   void feedbackStep(double kUp, double kDown) { hitFeedbackStep(xscale, die == 0, kUp, kDown); }
-
- private:
-  void touchBaseball(Entity& ball) {
-    if (!liveBaseball(ball)) return;
-    TakesHits* taker = screenFor(ball);
-    if ((taker ? taker : this)->takeBaseball()) useUp(ball);
-  }
-  void touchBullet(Entity& bullet) {
-    if (!liveBullet(bullet)) return;
-    TakesHits* taker = screenFor(bullet);
-    if (!taker) taker = this;
-    if (!taker->takeBullet(bulletType(bullet))) return;
-    taker->tookBullet(bullet);
-    useUp(bullet);
-  }
-  void touchExplosion(Entity&) { takeExplosion(); }
 };
 
 }  // namespace mv

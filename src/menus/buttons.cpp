@@ -7,6 +7,7 @@
 #include "game/feedback.hpp"
 #include "menus/kinds.hpp"
 #include "menus/button.hpp"
+#include "run/kinds.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
@@ -85,7 +86,7 @@ class GoButton : public MenuButton {
 // The weapons button checks for an open message by its dark overlay.
 class WeaponsButton : public MenuButton {
  protected:
-  bool allowed() override { return world().count("dark") == 0; }
+  bool allowed() override { return !darkenedByMessage(world()); }
   void act() override { world().gotoScreen("Weapons"); }
 };
 

@@ -208,17 +208,18 @@ class RatePanel : public MessagePanel {
 };
 
 // The daily bonus: counts its amount up once in place, pays it 3 s later
-// and leaves.
+// and leaves. Whatever ends the screen first (the buttons that do not wait
+// for a message) pays it too.
 class DailyPanel : public MessagePanel {
  public:
   explicit DailyPanel(const PanelRow& row) : MessagePanel(row) {}
   double valx = 50, valy = 23;
-  int add = 0, start = 0;
+  int add = 0, start = 0, paid = 0;
   double show = 0;
 
   static void describe(FieldsOf<DailyPanel, Entity>& f) {
     describeSlide(f).num(MV_MEMBER(DailyPanel, valx)).num(MV_MEMBER(DailyPanel, valy)).integer(MV_MEMBER(DailyPanel, add));
-    f.num(MV_MEMBER(DailyPanel, show)).integer(MV_MEMBER(DailyPanel, start));
+    f.num(MV_MEMBER(DailyPanel, show)).integer(MV_MEMBER(DailyPanel, start)).integer(MV_MEMBER(DailyPanel, paid));
   }
 
   void onCreate() override {
@@ -231,14 +232,12 @@ class DailyPanel : public MessagePanel {
     if (alive() && start >= 1) show = std::ceil(show + (add - show) / 10);
   }
 
-  // The bonus is saved the moment it is given: quitting right after must
-  // not lose it.
   void onTimer(int n) override {
     if (n != 0) return;
     move = 3;
-    gs().stars += add;
-    world().storage().write("init.ini", "Main", "stars", gs().stars);
+    pay();
   }
+  void onScreenEnd() override { pay(); }
 
   void onDraw(Canvas& c) override {
     drawSelf(c);
@@ -255,6 +254,13 @@ class DailyPanel : public MessagePanel {
   void arrived() override {
     start = 1;
     setTimer(0, seconds(3));
+  }
+
+ private:
+  void pay() {
+    if (paid != 0) return;
+    paid = 1;
+    payDailyBonus(world(), add);
   }
 };
 

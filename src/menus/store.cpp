@@ -6,8 +6,9 @@
 // to offer and stands still once it has not (a carried gun, full health, an
 // unlocked drop). A touch released on it buys what it offers when the
 // balance covers the price; an owned gun that is not carried is chosen
-// instead. While a message darkens the screen (`dark`) items take no touch,
-// so the tap that dismisses the message cannot also buy what lies under it;
+// instead. While a message darkens the screen (`dark`, until it is mostly
+// faded) items take no touch, so the tap that dismisses the message cannot
+// also buy what lies under it;
 // a touch that dragged the screen more than a few pixels is a scroll, not a
 // tap.
 //
@@ -27,6 +28,7 @@
 #include "menus/button.hpp"
 #include "menus/kinds.hpp"
 #include "player/arsenal.hpp"
+#include "run/kinds.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
@@ -157,7 +159,7 @@ class StoreItem final : public PopIn {
   }
 
   void onTouchReleased() override {
-    if (world().count("dark") > 0 || dragged()) return;
+    if (darkenedByMessage(world()) || dragged()) return;
     GameState& g = gs();
     switch (row_.offer) {
       case Offer::Gun:

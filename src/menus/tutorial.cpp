@@ -17,7 +17,6 @@ namespace mv {
 namespace {
 
 constexpr double kOffRight = 2000;   // where cards wait and leave to
-constexpr double kCardShake = 5;     // the shake as a card or step leaves
 constexpr double kMarkerRadius = 36; // the marker's ring at scale 1
 constexpr double kFinishStar = 10;
 // The bottle count rests at the foot of the street, in the middle: the
@@ -79,18 +78,22 @@ class LessonCard : public Kind, public Swell {
     move = 3;
     world().each(row_.area, [](Entity& e) { writeField(e, "die", 1.0); });
     row_.unlock(world());
-    shakeCamera(world(), kCardShake);
+    shakeCamera(world());
   }
 
   void onStep() override {
     depth = gs().hud_depth;
+    // The moves are read in order: the next one starts in the frame the
+    // last one ends.
     if (move == 1 && easeTo(x, target, 0.1)) {
       move = 2;
       target = gohere;
-    } else if (move == 2 && easeTo(x, target, 0.1)) {
+    }
+    if (move == 2 && easeTo(x, target, 0.1)) {
       move = 0;
       grow = 1;
-    } else if (move == 3 && easeTo(x, endhere, 0.1)) {
+    }
+    if (move == 3 && easeTo(x, endhere, 0.1)) {
       world().create(row_.next, row_.nextX, row_.nextY);
       remove();
       return;
@@ -315,7 +318,7 @@ class BottleMsg : public Kind, public Swell {
       move = 1;
     } else if (n == 1) {
       move = 4;
-      shakeCamera(world(), kCardShake);
+      shakeCamera(world());
     }
   }
 
@@ -386,7 +389,7 @@ class TutFinish : public Kind {
       move = 1;
     } else if (n == 1) {
       move = 4;
-      shakeCamera(world(), kCardShake);
+      shakeCamera(world());
       const int carried = static_cast<int>(g.num);
       if (carried >= 1 && carried <= 7) g.wepammo[carried] = g.wepmaxammo[carried];
     } else if (n == 2) {

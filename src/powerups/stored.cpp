@@ -213,7 +213,8 @@ class StockButton final : public Kind, public Swell {
 
   void onDraw(Canvas& c) override {
     drawSelf(c);
-    if (start != 1) return;
+    // The text does not shrink with the button: it goes with the last one.
+    if (start != 1 || die == 1) return;
     outlinedText(c, "hud_big", wholeText(stock()), x + 38, y + 38, kWhite, alpha);
   }
 

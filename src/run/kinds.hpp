@@ -17,6 +17,10 @@ KindDef fade();
 // The street overlay's design with its first alpha target and its low one.
 KindDef streetOverlay(double fadeIn, double fadeOrigin);
 KindDef darkening(double fadeTo);
+// True while a `dark` overlay still veils the screen: one not told to go,
+// or one fading out that is not yet mostly faded. What lies under a
+// message takes no tap until then.
+bool darkenedByMessage(const World& w);
 KindDef darkStart();
 KindDef shakeCtrl();
 KindDef countdownDigit(std::string_view name);  // a row of the digits' table

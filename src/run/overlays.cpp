@@ -64,6 +64,16 @@ class DarkStart : public Darkening {
 }  // namespace
 
 KindDef darkening(double fadeTo) { return kindDef<Darkening>(fadeTo); }
+
+bool darkenedByMessage(const World& w) {
+  // Its fade-out eases toward 0.01 and takes about 1.5 s to end, most of
+  // it all but invisible: below a quarter of its full shade the screen
+  // already looks free.
+  constexpr double kMostlyFaded = 0.25;
+  bool veiled = false;
+  w.each<Darkening>("dark", [&](const Darkening& d) { veiled = veiled || d.die == 0 || d.alpha >= kMostlyFaded * d.fade_to; });
+  return veiled;
+}
 KindDef darkStart() { return kindDef<DarkStart>(); }
 
 }  // namespace mv

@@ -32,6 +32,8 @@ void shakeCamera(World& w, double amount) {
   if (Entity* s = w.create("ShakeCtrl", 0, 0)) writeField(*s, "amt", amount);
 }
 
+void shakeCamera(World& w) { w.create("ShakeCtrl", 0, 0); }
+
 void autoSignIn(World& w) {
   if (!onMobile(w)) return;
   auto& g = static_cast<GameState&>(w.state());

@@ -23,8 +23,14 @@ void musicTo(World& w, std::string_view track);
 // Interstitials, the banner and the automatic sign-in exist only on phones.
 bool onMobile(World& w);
 
+// Adds the day's bonus to the stars; the stars and the end of the debt
+// are saved in one write, so the bonus is neither lost nor paid twice.
+void payDailyBonus(World& w, double add);
+
 // A camera shake of `amount` degrees.
 void shakeCamera(World& w, double amount);
+// A camera shake of the default strength (its own draw, 2 to 4 degrees).
+void shakeCamera(World& w);
 
 // The one automatic sign-in attempt of a process (main menu title).
 void autoSignIn(World& w);

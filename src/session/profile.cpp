@@ -11,6 +11,7 @@
 #include "game/kind.hpp"
 #include "game/saved_values.hpp"
 #include "progress/ranks.hpp"
+#include "session/flow.hpp"
 #include "session/kinds.hpp"
 #include "game/settings.hpp"
 #include "session/services.hpp"
@@ -90,6 +91,8 @@ double soundValue(const ProfileKey& k, double v, const SessionState& s, int toda
   }
   return v;
 }
+// 1 while a day's bonus is owed and not yet paid (the panel pays it).
+constexpr const char* kDailyDue = "daily_due";
 
 class Ctrl : public Kind {
  public:
@@ -102,6 +105,7 @@ class Ctrl : public Kind {
     }
     SessionState& s = gs();
     const int today = world().device().dayOfMonth();
+    bool dailyDue = false;
     Storage& st = world().storage();
     if (st.exists(kProfile)) {
       // An absent "last" reads as today; an absent "review_time" as 0.
@@ -111,7 +115,12 @@ class Ctrl : public Kind {
         if (k.sound != Sound::Xp) s.*k.field = soundValue(k, s.*k.field, s, today);
       for (const ProfileKey& k : kProfileKeys)
         if (k.sound == Sound::Xp) s.*k.field = soundValue(k, s.*k.field, s, today);
+      // A new day's bonus is owed from the moment "last" moves on, until it
+      // is paid: one owed by a process that ended first is owed still.
+      const bool newDay = today != s.last && s.played > 0;
+      dailyDue = newDay || st.read(kProfile, kMain, kDailyDue, 0) == 1;
       std::vector<std::pair<std::string, double>> launch{{"played", s.played + 1}, {"last", static_cast<double>(today)}};
+      if (newDay) launch.emplace_back(kDailyDue, 1);
       // Red stars a rank-up earned that the rank screen never paid.
       const double owed = savedWhole(st.read(kProfile, kMain, kStarsOwedKey, 0), 0, kMaxStarsQueued);
       if (owed > 0) {
@@ -145,7 +154,7 @@ class Ctrl : public Kind {
     setTimer(0, seconds(1));
     setTimer(1, seconds(20));
     // Only start-up decides: a process running past midnight gets no bonus.
-    s.is_daily = (today != s.last && s.played > 0) ? 1 : 0;
+    s.is_daily = dailyDue ? 1 : 0;
     startAds();
   }
 
@@ -245,5 +254,11 @@ void startSession(World& w) {
 }
 
 KindDef sessionCtrl() { return kindDef<Ctrl>(); }
+
+void payDailyBonus(World& w, double add) {
+  GameState& g = static_cast<GameState&>(w.state());
+  g.stars += add;
+  w.storage().write(kProfile, kMain, {{"stars", g.stars}, {kDailyDue, 0}});
+}
 
 }  // namespace mv

@@ -85,9 +85,14 @@ class Pool final : public Kind {
       fade = 2;
       setTimer(0, seconds(6));
     }
-    if (fade == 3 && easeTo(alpha, fade_out, 0.1)) {
-      remove();
-      return;
+    // Always a fade out, even from below its floor (one sent to fade while
+    // still all but unseen): then it is over at once.
+    if (fade == 3) {
+      alpha = easeValue(alpha, fade_out, 0.1);
+      if (fallingReached(alpha, fade_out)) {
+        remove();
+        return;
+      }
     }
     x -= gs().bg_spd;
     if (x <= -60) remove();

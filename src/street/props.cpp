@@ -192,7 +192,7 @@ class Manhole final : public Kind {
 
 // --- cans --------------------------------------------------------------------
 
-class Cans final : public Kind {
+class Cans final : public ShotTaker {
  public:
   int hit = 0, spin = 0, dir = 0;
   double size_die = 0.01;
@@ -201,10 +201,7 @@ class Cans final : public Kind {
     f.integer(MV_MEMBER(Cans, hit)).integer(MV_MEMBER(Cans, spin)).integer(MV_MEMBER(Cans, dir));
     f.num(MV_MEMBER(Cans, size_die));
   }
-  static void contacts(ContactsOf<Cans>& c) {
-    c.on("baseball", &Cans::touchBaseball).on("bullet", &Cans::touchBullet);
-    c.on("explosion", &Cans::touchExplosion).on("explosion_2", &Cans::touchExplosion);
-  }
+  static void contacts(ContactsOf<Cans>& c) { takeProjectiles(c); }
 
   void onCreate() override {
     frame = cosmeticRng().irange(0, 2);
@@ -233,19 +230,14 @@ class Cans final : public Kind {
     direction = dir;
     speed = spd;
   }
-  // A baseball is used up; a bullet is spent (it harms nothing more) but
-  // flies on, and still breaks bottles.
-  void touchBaseball(Entity& ball) {
-    if (hit != 0 || !liveBaseball(ball)) return;
-    flyOff(ball.direction, ball.speed + 1);
-    useUp(ball);
-  }
-  void touchBullet(Entity& bullet) {
-    if (hit != 0 || !liveBullet(bullet)) return;
-    writeField(bullet, "candmg", 0.0);
-    flyOff(bullet.direction, bullet.speed + 1);
-  }
-  void touchExplosion(Entity&) {
+  // Knocked away once. A baseball is used up; a bullet is spent (it harms
+  // nothing more) but flies on, and still breaks bottles.
+  bool takeBaseball() override { return hit == 0; }
+  bool takeBullet(int /*type*/) override { return hit == 0; }
+  void tookBaseball(const Entity& ball) override { flyOff(ball.direction, ball.speed + 1); }
+  void tookBullet(const Entity& bullet) override { flyOff(bullet.direction, bullet.speed + 1); }
+  bool stopsBullets() const override { return false; }
+  void takeExplosion() override {
     if (hit != 0) return;
     flyOff(cosmeticRng().real(0, 360), cosmeticRng().irange(10, 20));
   }

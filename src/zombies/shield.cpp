@@ -3,8 +3,6 @@
 // breaks. The body that carries it places it every frame; the shield takes
 // the shots meant for the zombie, passes their knock-back to its head and
 // bites the player it touches.
-#include "zombies/shield.hpp"
-
 #include "game/takes_hits.hpp"
 #include "zombies/kinds.hpp"
 #include "zombies/zombie.hpp"
@@ -156,21 +154,6 @@ class Spark final : public Kind {
 };
 
 }  // namespace
-
-TakesHits* shieldBefore(World& w, const Entity& projectile, const Entity& target) {
-  double at = w.sweepEntry(projectile, target);
-  if (at < 0) at = 1;  // the contact found them touching at an edge: as late as can be
-  Shield* first = nullptr;
-  w.each<Shield>("shield", [&](Shield& s) {
-    const double t = w.sweepEntry(projectile, s);
-    // Level with the target, the shield in front of it wins.
-    if (t >= 0 && t <= at) {
-      first = &s;
-      at = t;
-    }
-  });
-  return first;
-}
 
 KindDef shield() { return kindDef<Shield>(); }
 KindDef shieldPart() { return kindDef<ShieldPart>(); }

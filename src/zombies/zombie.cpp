@@ -10,7 +10,6 @@
 #include "zombies/kinds.hpp"
 #include "progress/rewards.hpp"
 #include "street/gore.hpp"
-#include "zombies/shield.hpp"
 #include "zombies/variants.hpp"
 
 namespace mv {
@@ -40,9 +39,6 @@ class ZombiePart : public TakesHits {
 
  protected:
   void feedbackStep() { TakesHits::feedbackStep(0.26, 0.14); }
-  // A shot that reached a shield first this frame is the shield's, even
-  // when its swept path also crosses this part.
-  TakesHits* screenFor(const Entity& projectile) override { return shieldBefore(world(), projectile, *this); }
   bool shrinkStep(double k) { return shrinkAway(*this, k, size_die); }
 
   const VariantRow& row_;

@@ -363,6 +363,31 @@ TEST(StoreTouch, ADragThatEndsOnAnOfferIsAScrollNotAPurchase) {
   EXPECT_EQ(s.gs().stars, 100000);
 }
 
+// A message's dark overlay holds the items' taps until it is mostly faded,
+// not for the long, all but invisible end of its fade.
+TEST(StoreTouch, ItemsWaitForADarkOverlayOnlyUntilItIsMostlyFaded) {
+  struct Case {
+    const char* what;
+    double die, alpha;
+    bool buys;
+  };
+  const Case cases[] = {{"up", 0, 0.96, false},
+                        {"up and still fading in", 0, 0.1, false},
+                        {"fading out, still dark", 1, 0.5, false},
+                        {"fading out, mostly faded", 1, 0.2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store s("Mavrok");
+    s.setStars(0, 10);
+    s.gs().mavr_msg = 1;  // no explanation of its own
+    Entity* dark = s.make("dark", 0, 0);
+    setFieldNumber(dark, "die", c.die);
+    dark->alpha = c.alpha;
+    s.tapOn(s.item("M60_buy"));
+    EXPECT_EQ(s.gs().got_m60, c.buys ? 1 : 0);
+  }
+}
+
 TEST(StoreScreens, EveryScreenIsEnteredWithTheViewAtTheCorner) {
   Store s;
   for (const char* screen : {"Mavrok", "Weapons", "Main_Room", "Options", "Credits", "Level_1", "Weapons"}) {

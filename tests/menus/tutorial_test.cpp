@@ -156,6 +156,47 @@ TEST_F(Tutorial, ThreeBottlesLeadIntoTheFirstRunWithTheirStars) {
   EXPECT_EQ(h.count("dark_start"), 1);
 }
 
+// A lesson card's moves are read in order: in the frame it reaches the
+// point 40 pixels past its place it already heads back.
+TEST_F(Tutorial, ALessonCardTurnsBackInTheFrameItOvershoots) {
+  Entity* card = h.world().first("tut_moving");
+  ASSERT_NE(card, nullptr);
+  double before = card->x;
+  h.stepUntil([&] {
+    if (fieldNumber(card, "move") == 1) before = card->x;
+    return fieldNumber(card, "move") != 1;
+  }, 200);
+  EXPECT_EQ(fieldNumber(card, "move"), 2);
+  EXPECT_GT(card->x, before) << "moved back toward its place in the same frame";
+}
+
+// The steps leave with the game's default shake (2 to 4 degrees, less the
+// half a degree of its first frame).
+TEST_F(Tutorial, TheStepsLeaveWithTheDefaultShake) {
+  struct Step {
+    const char* kind;
+    double x, y;
+    int leaving;  // its `move` as it leaves
+    bool counts;  // told its three bottles are broken once it rests
+  };
+  for (const Step& c : {Step{"tut_moving", 0, 0, 3, false}, Step{"bottle_msg", 480, 596, 4, true},
+                        Step{"tut_finish", 480, -1400, 4, false}}) {
+    SCOPED_TRACE(c.kind);
+    Entity* e = c.x == 0 ? h.world().first(c.kind) : h.make(c.kind, c.x, c.y);
+    ASSERT_NE(e, nullptr);
+    const Handle id = e->handle();
+    h.stepUntil([&] {
+      if (c.counts && fieldNumber(h.at(id), "move") == 2) setFieldNumber(h.at(id), "bottle", 3);
+      return fieldNumber(h.at(id), "move") == c.leaving;
+    }, seconds(10));
+    ASSERT_EQ(h.count("ShakeCtrl"), 1);
+    const double amt = fieldNumber(h.world().first("ShakeCtrl"), "amt");
+    EXPECT_GE(amt, 1.5);
+    EXPECT_LE(amt, 3.5);
+    h.step(seconds(1));
+  }
+}
+
 TEST_F(Tutorial, BottlesBrokenBeforeTheCountArrivesStillCount) {
   walkBothMarkers();
   h.stepUntil([&] { return h.count("bottle_msg") == 1; }, seconds(12));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "powerups/power_world.hpp"
+#include "support/recording_canvas.hpp"
 
 namespace mv::test {
 namespace {
@@ -77,6 +78,29 @@ TEST_P(Stock, TheFirstPutsTheButtonUpTheSecondFliesToItAndTheLastTapTakesItDown)
   EXPECT_EQ(w.gs().*c.stock, 0);
   w.step(40);
   EXPECT_EQ(w.count(c.button), 0);
+}
+
+// The count shows while there is one to spend and goes with the last: it
+// is not left drawn at full size over the shrinking button.
+TEST_P(Stock, TheCountGoesWithTheLastOne) {
+  const StoredCase& c = GetParam();
+  StoredWorld w;
+  w.take(c.pickup);
+  Entity* b = w.settledButton(c.button);
+  const Handle h = b->handle();
+  auto drawn = [&] {
+    RecordingCanvas rc;
+    w.at(h)->onDraw(rc);
+    return rc.texts();
+  };
+  EXPECT_EQ(drawn(), std::vector<std::string>(5, "1"));
+  w.tapButton(b);
+  ASSERT_FALSE(w.gone(h));
+  for (int f = 0; !w.gone(h) && f < 60; ++f) {
+    EXPECT_TRUE(drawn().empty()) << f << " frames after the last was spent";
+    w.step();
+  }
+  EXPECT_TRUE(w.gone(h));
 }
 
 INSTANTIATE_TEST_SUITE_P(PowerUps, Stock,

@@ -70,8 +70,9 @@ TEST(ChainKills, ExplodedZombiesAndTheMinesThatWentOffCount) {
   Entity* mine = s.make("mine", 500, 300);
   s.make("zombie_head", 520, 260);
   s.make("zombie_head_2", 560, 330);
-  s.hit("shotgun", mine);
-  s.step(3);
+  // Short of the first zombie's body, which would take the shot.
+  s.shot("shotgun", mine->x - 10, mine->y);
+  s.step(5);
   EXPECT_EQ(s.gs().exp_chain, 1);
   EXPECT_EQ(s.gs().chain, 2);
 }

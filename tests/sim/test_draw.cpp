@@ -90,6 +90,31 @@ TEST(PictureLists, ShippedListsCoverWhatPlayDraws) {
     sim::Watchdog dog;
     sim::autoplay(s, 300, dog);
   }
+  // Every screen too, reached or not, for 10 s each, with the main menu's
+  // prompts due so its messages show.
+  std::vector<std::string> screens;
+  {
+    const sim::Session any(sim::Options{});
+    for (const auto& [name, info] : any.world().screens().all())
+      if (name != "Demo") screens.push_back(name);
+  }
+  for (const std::string& name : screens) {
+    sim::Options o;
+    o.seed = 1;
+    o.day = 15;
+    sim::Session s(o);
+    s.step();
+    GameState& g = s.game().state();
+    g.is_daily = 1;
+    g.review = 0;
+    g.review_time = 0;
+    s.world().start(name);
+    s.afterFrame = [&] {
+      canvas.screen = s.world().screen();
+      s.world().draw(canvas);
+    };
+    for (int f = 0; f < 600; ++f) s.step();
+  }
   for (const auto& [screen, names] : canvas.drawn) {
     const PictureGroup* g = lists.groupOf(screen);
     ASSERT_NE(g, nullptr) << screen;

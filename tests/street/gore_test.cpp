@@ -135,6 +135,25 @@ TEST(Pools, FadeInLieAndFadeOutRidingEvenPaused) {
   EXPECT_GT(in, 20);
 }
 
+// Told to fade, a pool fades out from wherever its alpha is; one still all
+// but unseen (below the 0.01 it fades to) is gone at once.
+TEST(Pools, AFadeOutFromAnyAlphaIsAFadeOut) {
+  struct Case {
+    double alpha;
+    int frames;  // until it is gone
+  };
+  for (const Case c : {Case{0, 1}, Case{0.005, 1}, Case{0.0101, 1}, Case{0.5, 80}, Case{1, 87}}) {
+    SCOPED_TRACE(c.alpha);
+    StreetWorld s;
+    s.gs().bg_spd = 0;
+    Entity* pool = s.make("pool", 600, 300);
+    const Handle id = pool->handle();
+    pool->alpha = c.alpha;
+    setFieldNumber(pool, "fade", 3);
+    EXPECT_EQ(s.stepUntil([&] { return s.gone(id); }, 200), c.frames);
+  }
+}
+
 TEST(Pools, GoAtXMinus60) {
   StreetWorld s;
   const Handle id = s.make("pool", -57, 300)->handle();
@@ -193,7 +212,7 @@ TEST(GoreCap, TwelveOfAKindAllFade) {
   s.step();
   for (Entity* p : s.world().all("pool")) EXPECT_EQ(fieldNumber(p, "fade"), 3);
   s.step();
-  EXPECT_EQ(s.world().count("pool"), 12) << "pools fade out rather than vanish";
+  EXPECT_EQ(s.world().count("pool"), 11) << "pools fade out rather than vanish; the twelfth, still unseen, goes";
   EXPECT_EQ(s.world().count("brains"), 1) << "only the full one fades out";
   EXPECT_FALSE(s.gone(fullId));
   s.step(150);
