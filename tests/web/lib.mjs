@@ -197,3 +197,12 @@ export function runChecks(main) {
     process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
   });
 }
+
+// A new tab of CONTEXT on URL, its console kept in LINES under NAME.
+export async function openTab(context, url, name, lines) {
+  const page = await context.newPage();
+  page.on('console', (m) => lines.push(`${name} ${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => lines.push(`${name} pageerror: ${e.message}`));
+  await page.goto(url);
+  return page;
+}

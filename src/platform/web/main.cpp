@@ -93,6 +93,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mavrok_status() {
     j["replaced"] = a->replaced;
     j["savesFailing"] = a->saves->savesFailing();
     j["played"] = g.played;
+    j["tutorial"] = g.tutorial;
     j["total_time"] = g.total_time;
     j["killed"] = g.killed;
     j["hp"] = g.hp;

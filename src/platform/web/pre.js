@@ -37,6 +37,7 @@ Module['mavrokSaves'] = (function () {
   var token = Date.now().toString(36) + Math.random().toString(36).slice(2);
   var dir = null, ready = null, onElsewhere = null;
   var db = null;
+  var claimed = false;  // the writer record names this tab
   var dirty = {};
   var busy = false, retryTimer = null, retryMs = RETRY_FIRST_MS;
   var letGo = null;        // releases the Web Lock
@@ -119,23 +120,29 @@ Module['mavrokSaves'] = (function () {
   // --- loading ------------------------------------------------------------
 
   // Once this tab may write: marks it the writer and reads the profile, in
-  // one transaction. A failed read is tried a few times; after that the game
-  // plays on a fresh profile that is never copied, so what is stored stays.
+  // one transaction. A full quota refuses the mark: the profile is read all
+  // the same, and the first copy that gets through sets the mark. A failed
+  // read is tried a few times; after that the game plays on a fresh profile
+  // that is never copied, so what is stored stays.
   function claimAndLoad(attempt) {
     state.writer = 'here';
     overlay(false);
     if (channel) channel.postMessage({ type: 'claimed', from: token });
+    read(true, attempt);
+  }
+
+  function read(claim, attempt) {
     openDb(function (err) {
       if (err) return loadFailed(err, attempt);
       var tx;
       try {
-        tx = db.transaction([FILES, META], 'readwrite');
+        tx = db.transaction([FILES, META], claim ? 'readwrite' : 'readonly');
       } catch (e) {
         dropDb();
         return loadFailed(e, attempt);
       }
       var found = [];
-      tx.objectStore(META).put(token, 'writer');
+      if (claim) tx.objectStore(META).put(token, 'writer');
       var range = IDBKeyRange.bound(dir + '/', dir + '/\uffff');
       tx.objectStore(FILES).openCursor(range).onsuccess = function (e) {
         var c = e.target.result;
@@ -145,13 +152,21 @@ Module['mavrokSaves'] = (function () {
         c.continue();
       };
       tx.oncomplete = function () {
+        claimed = claim;
         found.forEach(function (f) { FS.writeFile(path(f[0]), new Uint8Array(f[1])); });
         dirty = {};
         loaded();
       };
       tx.onabort = function () {
+        var e = tx.error || new DOMException('the read was aborted', 'AbortError');
+        if (claim) {
+          count(e);
+          state.failing = true;
+          note('the profile could not be marked as this tab\'s', e);
+          return read(false, attempt);
+        }
         dropDb();
-        loadFailed(tx.error || new DOMException('aborted', 'AbortError'), attempt);
+        loadFailed(e, attempt);
       };
     });
   }
@@ -231,16 +246,31 @@ Module['mavrokSaves'] = (function () {
         return finish(e);
       }
       var replaced = false;
-      tx.objectStore(META).get('writer').onsuccess = function (e) {
-        if (e.target.result !== token) {
-          replaced = true;
-          tx.abort();
-          return;
-        }
+      function put() {
         var store = tx.objectStore(FILES);
         files.forEach(function (f) { store.put(f[1], path(f[0])); });
+      }
+      if (claimed) {
+        var meta = tx.objectStore(META);
+        meta.get('writer').onsuccess = function (e) {
+          var writer = e.target.result;
+          if (writer !== undefined && writer !== token) {
+            replaced = true;
+            tx.abort();
+            return;
+          }
+          // No record: the database was emptied (the site's data cleared).
+          if (writer === undefined) meta.put(token, 'writer');
+          put();
+        };
+      } else {
+        tx.objectStore(META).put(token, 'writer');
+        put();
+      }
+      tx.oncomplete = function () {
+        claimed = true;
+        finish(null);
       };
-      tx.oncomplete = function () { finish(null); };
       tx.onabort = function () {
         if (replaced) {
           finished = true;
