@@ -75,6 +75,13 @@ const shown = (page, id) => page.evaluate((i) => {
   return !!e && getComputedStyle(e).display !== 'none';
 }, id);
 
+// As the browser does for a tab behind another: the page's own view of it.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 const playing = (x) => x.started && x.saves && x.saves.loaded;
 
 // A profile that has been through its first launch (the tutorial marked
@@ -88,12 +95,13 @@ async function playedProfile(context, url, name) {
   return page;
 }
 
-// One tab writes. A second one waits behind it and says so; it starts once
-// the first closes, or when the player asks for it there, from what the
-// first saved. A first tab frozen in the background (a phone's) is taken
-// over all the same, and once awake writes nothing.
+// One tab writes. A second one opened while the first is in view waits and
+// says so; it starts once the first closes, or when the player asks for it
+// there, from what the first saved. Over a first tab out of view or frozen
+// in the background (a phone's) it takes over by itself, and the first,
+// once awake, writes nothing.
 async function twoTabs(browser, url) {
-  const context = await browser.newContext({ viewport: VIEWPORT });
+  const context = await instrumentedContext(browser);
   const a = await openTab(context, url, 'A', consoleLines);
   await waitFor(a, 'A playing', playing, 30000);
   const b = await openTab(context, url, 'B', consoleLines);
@@ -134,35 +142,63 @@ async function twoTabs(browser, url) {
     `played ${sc.played}`);
   await b.close();
 
-  // The writer frozen: it cannot answer, so its lock is taken; awake, it
-  // stops without writing.
+  // The writer out of view (a phone's tab, a link opened over it): the new
+  // tab takes over by itself once the writer saved and let go.
   await waitFor(c, 'C on the menu', (x) => x.screen === 'Main_Room', 20000);
-  const cdp = await context.newCDPSession(c);
-  await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+  await setHidden(c, true);
   const d = await openTab(context, url, 'D', consoleLines);
-  await waitFor(d, 'D waiting', (x) => x.saves && x.saves.writer === 'waiting', 10000);
-  await d.click('#play-here');
-  const sd = await waitFor(d, 'D playing after "Play here" with the writer frozen', playing, 15000);
-  check(sd.played === 3, 'a frozen writer is taken over', `played ${sd.played}`);
-  await cdp.send('Page.setWebLifecycleState', { state: 'active' });
-  sc = await waitFor(c, 'C stopping once awake', (x) => x.replaced, 10000);
-  check(sc.saves.writer === 'elsewhere', 'the frozen tab, awake, stops');
-  // D on the menu saves every 6 s; C's profile (a launch fewer) never comes back.
+  const sd = await waitFor(d, 'D playing with the writer out of view', playing, 10000);
+  sc = await waitFor(c, 'C stopping', (x) => x.replaced, 5000);
+  check(sd.played === 3 && sd.tutorial === 0 && sc.saves.writer === 'elsewhere',
+    'a tab opened over a writer out of view takes over from its progress', `played ${sd.played}`);
+  await c.close();
+
+  // A writer that cannot answer (a tab frozen in the background) has its
+  // lock taken; its next copy, woken before it heard of that, is refused.
   await waitFor(d, 'D on the menu', (x) => x.screen === 'Main_Room', 20000);
+  await d.evaluate(() => { window.mavrokTestFrozen = true; });
+  const e = await openTab(context, url, 'E', consoleLines);
+  const se = await waitFor(e, 'E playing with the writer frozen', playing, 15000);
+  check(se.played === 4, 'a tab opened over a frozen writer takes over', `played ${se.played}`);
+  const sd2 = await waitFor(d, 'D refused at its next copy', (x) => x.replaced, 15000);
+  check(sd2.saves.writer === 'elsewhere' && sd2.saves.failed === 0, 'the frozen tab, awake, is refused and stops');
+  // E on the menu saves every 6 s; D's profile (a launch fewer) never comes back.
+  await waitFor(e, 'E on the menu', (x) => x.screen === 'Main_Room', 20000);
   await sleep(7000);
-  const sd2 = await status(d);
-  const st2 = await stored(d);
-  check(sd2.saves.synced > 0 && !sd2.saves.failing && st2['init.ini'].keys.played === 4,
+  const se2 = await status(e);
+  const st2 = await stored(e);
+  check(se2.saves.synced > 0 && !se2.saves.failing && st2['init.ini'].keys.played === 5,
     'the tab that took over goes on saving its own profile', `stored played ${st2['init.ini'].keys.played}`);
+  // Asked at the first gesture.
+  await e.keyboard.press('Shift');
+  const se3 = await waitFor(e, 'lasting storage asked for', (x) => x.saves.persisted !== null, 5000);
+  check(typeof se3.saves.persisted === 'boolean', 'lasting storage is asked for', `persisted ${se3.saves.persisted}`);
   await context.close();
 }
 
-// What the test does to the page's IndexedDB: every connection the page
-// opens is kept (so the test can close the game's), and while
-// `mavrokTestFull` is set every write is refused at commit with the error
-// a full quota gives (Chromium's quota override is not applied to small
-// writes at once, so a real one cannot be had on demand).
+// What the test does to a page. Every IndexedDB connection it opens is kept
+// (so the test can close the game's). While `mavrokTestFull` is set every
+// write is refused at commit with the error a full quota gives (Chromium's
+// quota override is not applied to small writes at once, so a real one
+// cannot be had on demand). While `mavrokTestFrozen` is set the page hears
+// nothing from other tabs, nor that its lock was taken, as a frozen tab
+// (Chromium's headless freeze lets timers and messages run on).
 function instrument() {
+  window.mavrokTestFrozen = false;
+  const onmessage = Object.getOwnPropertyDescriptor(BroadcastChannel.prototype, 'onmessage');
+  Object.defineProperty(BroadcastChannel.prototype, 'onmessage', {
+    configurable: true,
+    get() { return onmessage.get.call(this); },
+    set(f) {
+      onmessage.set.call(this, f && function (e) {
+        if (!window.mavrokTestFrozen) f.call(this, e);
+      });
+    },
+  });
+  const request = LockManager.prototype.request;
+  LockManager.prototype.request = function (...args) {
+    return request.apply(this, args).then(null, (err) => (window.mavrokTestFrozen ? new Promise(() => {}) : Promise.reject(err)));
+  };
   const open = IDBFactory.prototype.open;
   window.mavrokTestConnections = [];
   IDBFactory.prototype.open = function (...args) {

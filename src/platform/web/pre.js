@@ -1,5 +1,5 @@
 // The JavaScript side of the browser game, linked into mavrok.js ahead of
-// the generated code (so FS and IDBFS are in reach): saved games, audio
+// the generated code (so FS is in reach): saved games, audio
 // that starts on the first touch, the first-frame signal and the status
 // hook. The page (page/page.js) sets up Module before this runs.
 
@@ -9,11 +9,12 @@
 // read as it stands), with one record more: which tab may write.
 //
 // One tab writes the profile: the one holding the Web Lock. A tab that finds
-// it held says so and waits (a tab closed frees the lock); "Play here" asks
-// the holder to save and let go, and takes the lock from it when it does not
-// answer (a tab frozen in the background). Every copy checks, in its own
-// transaction, that this tab is still the writer, so a tab woken after its
-// lock was taken never writes over the new writer's progress.
+// it held and is looked at takes over when the writer is out of view (it
+// saves and lets go) or does not answer (frozen in the background: its lock
+// is taken); a writer in view goes on, and the other tab says so and waits
+// (a tab closed frees the lock) or takes over on "Play here". Every copy
+// checks, in its own transaction, that this tab is still the writer, so a
+// tab woken after its lock was taken never writes over the new writer's.
 //
 // A copy that fails (a full quota, a connection the browser closed, the
 // site's data cleared) is counted and tried again, over a new connection,
@@ -26,8 +27,9 @@ Module['mavrokSaves'] = (function () {
   var RETRY_FIRST_MS = 1000, RETRY_MAX_MS = 15000;
   // A copy is a few kilobytes: one not done by then never will be.
   var WATCHDOG_MS = 10000;
-  // How long a writer asked to hand over gets before the lock is taken.
-  var HANDOVER_MS = 2000;
+  // How long a writer gets to say whether it is in view, and, asked to hand
+  // over, before its lock is taken.
+  var ASK_MS = 1000, HANDOVER_MS = 2000;
 
   var state = {
     loaded: false, synced: 0, failed: 0, failures: {}, pending: false, failing: false, error: null,
@@ -42,6 +44,7 @@ Module['mavrokSaves'] = (function () {
   var busy = false, retryTimer = null, retryMs = RETRY_FIRST_MS;
   var letGo = null;        // releases the Web Lock
   var waitAbort = null;    // cancels the queued lock request
+  var askTimer = null, taking = false;
   var idleWaiters = [];    // run once no copy is in flight
   var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(LOCK) : null;
 
@@ -381,14 +384,35 @@ Module['mavrokSaves'] = (function () {
     overlay(true);
     waitAbort = new AbortController();
     request({ signal: waitAbort.signal });
+    ask();
   }
 
-  // "Play here": in a tab that waits, the writer is asked to let go and the
-  // lock taken if it does not; in a tab that was replaced, the page starts
-  // again and takes its turn.
-  function playHere() {
-    if (state.writer === 'elsewhere') return location.reload();
-    if (state.writer !== 'waiting') return;
+  function inView() { return document.visibilityState === 'visible'; }
+
+  // A waiting tab the player looks at asks the writer whether it is in view
+  // too. One that is not (on a phone, the tab this one was opened over) is
+  // asked to hand over; one that does not answer (frozen in the background)
+  // has its lock taken. A writer in view (another window) goes on, and this
+  // tab waits, saying so, until it closes or the player says "Play here".
+  function ask() {
+    if (state.writer !== 'waiting' || !inView() || !channel || askTimer !== null) return;
+    channel.postMessage({ type: 'who', from: token });
+    askTimer = setTimeout(function () {
+      askTimer = null;
+      if (state.writer === 'waiting' && inView()) takeOver();
+    }, ASK_MS);
+  }
+
+  function writerSays(m) {
+    if (askTimer !== null) clearTimeout(askTimer);
+    askTimer = null;
+    if (state.writer === 'waiting' && inView() && !m.inView) takeOver();
+  }
+
+  // The writer is asked to save and let go; its lock is taken if it does not.
+  function takeOver() {
+    if (state.writer !== 'waiting' || taking) return;
+    taking = true;
     if (channel) channel.postMessage({ type: 'handover', from: token });
     setTimeout(function () {
       if (state.writer !== 'waiting' || !waitAbort) return;
@@ -398,11 +422,26 @@ Module['mavrokSaves'] = (function () {
     }, HANDOVER_MS);
   }
 
+  // "Play here" in a tab that was replaced starts the page again, which then
+  // takes its turn.
+  function playHere() {
+    if (state.writer === 'elsewhere') location.reload();
+    else takeOver();
+  }
+
+  document.addEventListener('visibilitychange', function () {
+    if (inView()) ask();
+    else if (state.writer === 'here' && channel) channel.postMessage({ type: 'writer', from: token, inView: false });
+  });
+
   if (channel) {
     channel.onmessage = function (e) {
       var m = e.data || {};
       if (m.from === token) return;
       if (m.type === 'handover') handOver();
+      else if (m.type === 'who' && state.writer === 'here') {
+        channel.postMessage({ type: 'writer', from: token, inView: inView() });
+      } else if (m.type === 'writer') writerSays(m);
       // Without Web Locks the newest tab writes; the older one stops at once.
       else if (m.type === 'claimed' && !state.locks && state.writer === 'here') elsewhere();
     };
