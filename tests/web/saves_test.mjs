@@ -8,7 +8,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from '../../tools/web/serve.mjs';
 
-import { check, findChromium, launchChromium, openTab, option, runChecks, sleep, status, waitFor } from './lib.mjs';
+import {
+  check, findChromium, launchChromium, openTab, option, runChecks, setHidden, sleep, status, waitFor,
+} from './lib.mjs';
 
 const pageDir = option('--page');
 const modulesDir = option('--modules');
@@ -74,13 +76,6 @@ const shown = (page, id) => page.evaluate((i) => {
   const e = document.getElementById(i);
   return !!e && getComputedStyle(e).display !== 'none';
 }, id);
-
-// As the browser does for a tab behind another: the page's own view of it.
-const setHidden = (page, hidden) => page.evaluate((h) => {
-  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-  document.dispatchEvent(new Event('visibilitychange'));
-}, hidden);
 
 const playing = (x) => x.started && x.saves && x.saves.loaded;
 
