@@ -171,6 +171,59 @@ async function twoTabs(browser, url) {
   await context.close();
 }
 
+// Without Web Locks (an address that is not a secure context) the newest
+// tab writes, from the older one's progress, and the older one stops.
+async function withoutLocks(browser, url) {
+  const context = await browser.newContext({ viewport: VIEWPORT });
+  await context.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: () => undefined });
+  });
+  const a = await openTab(context, url, 'L1', consoleLines);
+  await waitFor(a, 'L1 on the tutorial', (x) => x.screen === 'Tutorial', 20000);
+  await waitFor(a, 'L1 saved', (x) => !x.saves.pending, 10000);
+  const b = await openTab(context, url, 'L2', consoleLines);
+  const sb = await waitFor(b, 'L2 playing', playing, 10000);
+  const sa = await waitFor(a, 'L1 stopping', (x) => x.replaced, 5000);
+  check(!sb.saves.locks && sb.played === 1 && sb.tutorial === 0 && sa.saves.writer === 'elsewhere',
+    'without Web Locks the newest tab plays from the older one\'s progress, and the older stops',
+    `played ${sb.played}, tutorial ${sb.tutorial}`);
+  await context.close();
+}
+
+// A profile saved by the earlier build (IDBFS's own database, version 21)
+// is read as it stands and saved on in the same records.
+async function earlierBuild(browser, url) {
+  const context = await browser.newContext({ viewport: VIEWPORT });
+  const page = await context.newPage();
+  await page.goto(url + 'font.css');  // the page's origin, without the game
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const dir = '/libsdl/Mavrok/Mavrok';
+    const req = indexedDB.open(dir, 21);
+    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    req.onerror = () => reject(req.error);
+    req.onsuccess = () => {
+      const tx = req.result.transaction('FILE_DATA', 'readwrite');
+      const store = tx.objectStore('FILE_DATA');
+      const now = new Date();
+      store.put({ timestamp: now, mode: 16895 }, dir);
+      store.put({ timestamp: now, mode: 33206, contents: new TextEncoder().encode('[Main]\nplayed=7\ntutorial=0\nstars=120\n') },
+        `${dir}/init.ini`);
+      tx.oncomplete = () => {
+        req.result.close();
+        resolve();
+      };
+      tx.onabort = () => reject(tx.error);
+    };
+  }));
+  await page.goto(url);
+  const s = await waitFor(page, 'the game on the earlier profile', playing, 30000);
+  const st = await waitStored(page, 'the launch saved', (x) => x['init.ini'] && x['init.ini'].keys.played === 8, 10000)
+    .catch(() => null);
+  check(s.played === 7 && s.tutorial === 0 && st !== null && st['init.ini'].keys.stars === 120,
+    'a profile saved by the earlier build is read and saved on', `played ${s.played}`);
+  await context.close();
+}
+
 // What the test does to a page. Every IndexedDB connection it opens is kept
 // (so the test can close the game's). While `mavrokTestFull` is set every
 // write is refused at commit with the error a full quota gives (Chromium's
@@ -296,7 +349,8 @@ async function main() {
   const browser = await launchChromium(modulesDir, chromiumPath);
   try {
     // Each on its own profile; one that cannot go on does not stop the others.
-    const scenarios = [['two tabs', twoTabs], ['a full quota', fullQuota],
+    const scenarios = [['two tabs', twoTabs], ['without Web Locks', withoutLocks], ['the earlier build', earlierBuild],
+      ['a full quota', fullQuota],
       ...GONE.map((row) => [row.what, (b, u) => databaseGone(b, u, row)])];
     for (const [what, run] of scenarios) {
       try {
