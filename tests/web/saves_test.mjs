@@ -111,10 +111,12 @@ async function twoTabs(browser, url) {
   // that had read the profile before would copy it back unseen at its own
   // next save (total_time, 20 s in).
   await waitFor(a, 'A on the tutorial', (x) => x.screen === 'Tutorial', 20000);
-  await sleep(22000);
+  await waitStored(a, 'A\'s total_time saved', (x) => x['init.ini'] && x['init.ini'].keys.total_time >= 20, 60000);
+  await sleep(5000);  // past the other tab's own 20 s
   const st = await stored(a);
-  check(st['init.ini'] && st['init.ini'].keys.tutorial === 0 && st['init.ini'].keys.total_time >= 20,
-    'the writing tab\'s saves are stored while another waits', JSON.stringify(st['init.ini'] && st['init.ini'].keys));
+  sb = await status(b);
+  check(st['init.ini'].keys.tutorial === 0 && !sb.started,
+    'the writing tab\'s saves are stored while another waits', JSON.stringify(st['init.ini'].keys));
   await a.close();
   sb = await waitFor(b, 'B playing once A closed', playing, 10000);
   const savedTime = st['init.ini'].keys.total_time;
