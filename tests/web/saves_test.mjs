@@ -230,7 +230,9 @@ async function earlierBuild(browser, url) {
 // (so the test can close the game's). While `mavrokTestFull` is set every
 // write is refused at commit with the error a full quota gives (Chromium's
 // quota override is not applied to small writes at once, so a real one
-// cannot be had on demand). While `mavrokTestFrozen` is set the page hears
+// cannot be had on demand). While `mavrokTestHang` is set no transaction
+// says it is done, as IDBFS's copy under a full quota never did. While
+// `mavrokTestFrozen` is set the page hears
 // nothing from other tabs, nor that its lock was taken, as a frozen tab
 // (Chromium's headless freeze lets timers and messages run on).
 function instrument() {
@@ -256,6 +258,18 @@ function instrument() {
     req.addEventListener('success', () => window.mavrokTestConnections.push(req.result));
     return req;
   };
+  for (const event of ['oncomplete', 'onabort']) {
+    const d = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, event);
+    Object.defineProperty(IDBTransaction.prototype, event, {
+      configurable: true,
+      get() { return d.get.call(this); },
+      set(f) {
+        d.set.call(this, f && function (e) {
+          if (!window.mavrokTestHang) f.call(this, e);
+        });
+      },
+    });
+  }
   const put = IDBObjectStore.prototype.put;
   IDBObjectStore.prototype.put = function (...args) {
     const req = put.apply(this, args);
@@ -306,6 +320,26 @@ async function fullQuota(browser, url) {
   await context.close();
 }
 
+// A copy IndexedDB never answers: the watchdog fails it, and the copies go
+// on once answers come again.
+async function copyHangs(browser, url) {
+  const context = await instrumentedContext(browser);
+  const page = await playedProfile(context, url, 'H');
+  await waitFor(page, 'H saved', (x) => x.saves.synced > 0 && !x.saves.pending, 10000);
+  const since = await page.evaluate(() => {
+    window.mavrokTestHang = true;
+    return Date.now();
+  });
+  let s = await waitFor(page, 'a copy given up on', (x) => x.savesFailing, 30000);
+  check((s.saves.failures.TimeoutError || 0) > 0, 'a copy that never finishes is given up on and reported',
+    JSON.stringify(s.saves.failures));
+  await page.evaluate(() => { window.mavrokTestHang = false; });
+  s = await waitFor(page, 'saves through again', (x) => !x.savesFailing && !x.saves.pending, 40000);
+  const st = await stored(page);
+  check(st['init.ini'].time >= since, 'and the copies go on once IndexedDB answers', `${s.saves.synced} copies`);
+  await context.close();
+}
+
 // The database goes from under the game: closed (as WebKit does to a
 // background tab's connection) or deleted with the site's data. Later saves
 // land, whole.
@@ -352,7 +386,7 @@ async function main() {
   try {
     // Each on its own profile; one that cannot go on does not stop the others.
     const scenarios = [['two tabs', twoTabs], ['without Web Locks', withoutLocks], ['the earlier build', earlierBuild],
-      ['a full quota', fullQuota],
+      ['a full quota', fullQuota], ['a copy that hangs', copyHangs],
       ...GONE.map((row) => [row.what, (b, u) => databaseGone(b, u, row)])];
     for (const [what, run] of scenarios) {
       try {

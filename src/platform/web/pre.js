@@ -67,17 +67,30 @@ Module['mavrokSaves'] = (function () {
     db = null;
   }
 
-  function openDb(done) {
-    if (db) return done(null);
+  // `done` once: with what IndexedDB answered, or with a TimeoutError (and
+  // the connection dropped) when it has not answered in time.
+  function watched(what, done) {
     var finished = false;
-    function finish(err) {
+    var timer = setTimeout(function () {
+      dropDb();
+      end(new DOMException(what + ' did not finish', 'TimeoutError'));
+    }, WATCHDOG_MS);
+    function end(err) {
       if (finished) return;
       finished = true;
       clearTimeout(timer);
       done(err);
     }
-    var timer = setTimeout(function () { finish(new DOMException('IndexedDB did not open', 'TimeoutError')); },
-      WATCHDOG_MS);
+    return end;
+  }
+
+  function openDb(done) {
+    if (db) return done(null);
+    var gaveUp = false;
+    var finish = watched('opening IndexedDB', function (err) {
+      gaveUp = !!err;
+      done(err);
+    });
     var req;
     try {
       req = indexedDB.open(dir, DB_VERSION);
@@ -92,7 +105,7 @@ Module['mavrokSaves'] = (function () {
     };
     req.onsuccess = function () {
       var d = req.result;
-      if (finished) return d.close();
+      if (gaveUp) return d.close();  // too late: the watchdog gave up on it
       // WebKit closes connections of background tabs; another tab's
       // upgrade asks this one to close. Either way the next copy reconnects.
       d.onclose = function () { if (db === d) db = null; };
@@ -144,6 +157,22 @@ Module['mavrokSaves'] = (function () {
         dropDb();
         return loadFailed(e, attempt);
       }
+      var end = watched('reading the profile', function (e) {
+        if (!e) {
+          claimed = claim;
+          found.forEach(function (f) { FS.writeFile(path(f[0]), new Uint8Array(f[1])); });
+          dirty = {};
+          return loaded();
+        }
+        if (claim) {
+          count(e);
+          state.failing = true;
+          note('the profile could not be marked as this tab\'s', e);
+          return read(false, attempt);
+        }
+        dropDb();
+        loadFailed(e, attempt);
+      });
       var found = [];
       if (claim) tx.objectStore(META).put(token, 'writer');
       var range = IDBKeyRange.bound(dir + '/', dir + '/\uffff');
@@ -154,23 +183,8 @@ Module['mavrokSaves'] = (function () {
         if (name.indexOf('/') < 0 && isProfileFile(name) && c.value && c.value.contents) found.push([name, c.value.contents]);
         c.continue();
       };
-      tx.oncomplete = function () {
-        claimed = claim;
-        found.forEach(function (f) { FS.writeFile(path(f[0]), new Uint8Array(f[1])); });
-        dirty = {};
-        loaded();
-      };
-      tx.onabort = function () {
-        var e = tx.error || new DOMException('the read was aborted', 'AbortError');
-        if (claim) {
-          count(e);
-          state.failing = true;
-          note('the profile could not be marked as this tab\'s', e);
-          return read(false, attempt);
-        }
-        dropDb();
-        loadFailed(e, attempt);
-      };
+      tx.oncomplete = function () { end(null); };
+      tx.onabort = function () { end(tx.error || new DOMException('the read was aborted', 'AbortError')); };
     });
   }
 
@@ -229,18 +243,18 @@ Module['mavrokSaves'] = (function () {
         } catch (e) {}  // gone from memory: nothing to keep
       });
       dirty = {};
-      var finished = false;
-      function finish(err) {
-        if (finished) return;
-        finished = true;
-        clearTimeout(watchdog);
-        if (err) copyFailed(err, names);
-        else copied();
-      }
-      var watchdog = setTimeout(function () {
-        dropDb();
-        finish(new DOMException('the copy did not finish', 'TimeoutError'));
-      }, WATCHDOG_MS);
+      var replaced = false;
+      var finish = watched('the copy', function (e) {
+        if (replaced) {
+          busy = false;
+          elsewhere();
+        } else if (e) {
+          copyFailed(e, names);
+        } else {
+          claimed = true;
+          copied();
+        }
+      });
       var tx;
       try {
         tx = db.transaction([FILES, META], 'readwrite');
@@ -248,7 +262,6 @@ Module['mavrokSaves'] = (function () {
         dropDb();
         return finish(e);
       }
-      var replaced = false;
       function put() {
         var store = tx.objectStore(FILES);
         files.forEach(function (f) { store.put(f[1], path(f[0])); });
@@ -270,18 +283,9 @@ Module['mavrokSaves'] = (function () {
         tx.objectStore(META).put(token, 'writer');
         put();
       }
-      tx.oncomplete = function () {
-        claimed = true;
-        finish(null);
-      };
+      tx.oncomplete = function () { finish(null); };
       tx.onabort = function () {
-        if (replaced) {
-          finished = true;
-          clearTimeout(watchdog);
-          busy = false;
-          return elsewhere();
-        }
-        dropDb();
+        if (!replaced) dropDb();
         finish(tx.error || new DOMException('the copy was aborted', 'AbortError'));
       };
     });
