@@ -15,8 +15,8 @@ import path from 'node:path';
 import { serve } from '../../tools/web/serve.mjs';
 
 import {
-  check, decodePng, difference, findChromium, launchChromium, option, runChecks, screenBox, sleep, stats, status, tap,
-  toPage, touch, waitFor,
+  check, decodePng, difference, findChromium, launchChromium, option, runChecks, screenBox, setHidden, sleep, stats, status,
+  tap, toPage, touch, waitFor,
 } from './lib.mjs';
 
 const pageDir = option('--page');
@@ -159,12 +159,7 @@ async function main() {
     const musicInRun = s.music;
 
     // A hidden tab is the app in the background: the run pauses with its sound.
-    const setHidden = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-    await setHidden(true);
+    await setHidden(page, true);
     await sleep(300);
     const hiddenA = await status(page);
     await sleep(500);
@@ -172,7 +167,7 @@ async function main() {
     check(hiddenA.background && hiddenB.step === hiddenA.step, 'a hidden tab stops the game',
       `background ${hiddenA.background}, steps ${hiddenB.step - hiddenA.step}`);
     check(!hiddenA.music, 'a hidden tab pauses the music', `music in the run: ${musicInRun}`);
-    await setHidden(false);
+    await setHidden(page, false);
     await sleep(300);
     s = await status(page);
     check(!s.background && s.paused === 1 && s.screen === 'Level_1', 'back in view the run waits paused',

@@ -214,3 +214,22 @@ export function runChecks(main) {
     process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
   });
 }
+
+// Hides or shows the page as the browser does for a tab behind another (the
+// page's own view of it: headless Chromium keeps every tab visible).
+export async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// A new tab of CONTEXT on URL, its console kept in LINES under NAME.
+export async function openTab(context, url, name, lines) {
+  const page = await context.newPage();
+  page.on('console', (m) => lines.push(`${name} ${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => lines.push(`${name} pageerror: ${e.message}`));
+  await page.goto(url);
+  return page;
+}

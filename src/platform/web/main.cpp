@@ -27,6 +27,7 @@ struct App {
   std::unique_ptr<mv::Game> game;
   bool savesLoaded = false;
   bool ended = false;
+  bool replaced = false;  // another tab took the profile over
   std::int64_t frames = 0;  // host frames since the game started
   int playing = -1;         // last told to the page: a run in play (1) or not (0)
 };
@@ -48,7 +49,7 @@ void startGame(App& a) {
 void frame() {
   App& a = *g_app;
   // The profile is read at the game's start, so the game waits for it.
-  if (!a.savesLoaded || a.ended) return;
+  if (!a.savesLoaded || a.ended || a.replaced) return;
   if (!a.game) startGame(a);
   // phone.js keeps the flag: the page's rotate hint covers the game.
   a.host.setCovered(EM_ASM_INT({ return Module.mavrokCovered ? 1 : 0; }) != 0);
@@ -99,7 +100,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mavrok_status() {
     j["screen"] = w.screen();
     j["background"] = a->host.inBackground();
     j["ended"] = a->ended;
+    j["replaced"] = a->replaced;
+    j["savesFailing"] = a->saves->savesFailing();
     j["played"] = g.played;
+    j["tutorial"] = g.tutorial;
     j["total_time"] = g.total_time;
     j["killed"] = g.killed;
     j["hp"] = g.hp;
@@ -135,7 +139,19 @@ int main() {
     EM_ASM({ Module.mavrokEnded(); });
     return 1;
   }
-  mv::mountSaves(a.host.saveDir(), [] { g_app->savesLoaded = true; });
+  mv::mountSaves(
+      a.host.saveDir(), [] { g_app->savesLoaded = true; },
+      [] {
+        // Whatever this tab would save from now on is not kept: it stops,
+        // silent, and the page says where the game went.
+        App& app = *g_app;
+        app.replaced = true;
+        if (app.game) {
+          app.game->world().audio().stopAll();
+          app.game->world().audio().stopMusic();
+        }
+        emscripten_cancel_main_loop();
+      });
   // 0: once per animation frame of the browser; the host's step clock
   // turns the time between them into fixed 1/60 s steps.
   emscripten_set_main_loop(frame, 0, 1);

@@ -1,8 +1,9 @@
 #pragma once
-// Saved games in a browser. The profile folder is an IndexedDB-backed file
-// system (IDBFS) mounted on the SDL preference path: files are written to
-// memory as on any disk (atomically: temporary file, then rename) and the
-// folder is copied to IndexedDB after each write.
+// Saved games in a browser. The profile folder lives in memory (files are
+// written as on any disk, atomically: temporary file, then rename) and each
+// written file is copied to IndexedDB (pre.js). One tab at a time writes the
+// profile; README.md here tells how the others wait and how a failed copy
+// comes back.
 #include <functional>
 #include <string>
 
@@ -10,16 +11,19 @@
 
 namespace mv {
 
-// Mounts IDBFS on `dir` and starts reading what an earlier visit saved;
-// `ready` runs once that is done (also when IndexedDB is unavailable: the
-// game then plays with saves that last until the page closes).
-void mountSaves(const std::string& dir, std::function<void()> ready);
+// Reads what an earlier visit saved in `dir` once this tab may write the
+// profile; `ready` runs once that is done (also when IndexedDB is
+// unavailable: the game then plays with saves that last until the page
+// closes). `replaced` runs when another tab takes the profile over: the game
+// must stop, as nothing it writes from then on is kept.
+void mountSaves(const std::string& dir, std::function<void()> ready, std::function<void()> replaced);
 
 // Storage that passes every call to `inner` and, after each successful
-// write, copies the folder to IndexedDB. Copies never overlap: a write
-// during one runs another right after it. Each copy is one IndexedDB
-// transaction holding whole files, taken between two writes, so a tab
-// closed at any moment keeps the files of one moment or of the next.
+// write, copies the file to IndexedDB. Copies never overlap: files written
+// during one go in the next. Each copy is one IndexedDB transaction holding
+// whole files, taken between two writes, so a tab closed at any moment keeps
+// the files of one moment or of a later one. A failed copy is tried again
+// until one gets through; savesFailing() is true meanwhile.
 class SyncedStorage final : public Storage {
  public:
   explicit SyncedStorage(Storage& inner) : inner_(inner) {}
@@ -34,6 +38,7 @@ class SyncedStorage final : public Storage {
   bool write(std::string_view file, std::string_view section,
              const std::vector<std::pair<std::string, double>>& keys) override;
   using Storage::write;
+  bool savesFailing() const override;
 
  private:
   Storage& inner_;

@@ -21,7 +21,6 @@ target_link_options(mavrok_web PRIVATE
   -sINITIAL_MEMORY=64MB
   # The data package is a file of its own (below), loaded by the page.
   -sFORCE_FILESYSTEM=1
-  -lidbfs.js
   # SDL's audio calls helpers this emscripten does not link by itself. A
   # file, since the names start with a dollar sign that no build tool passes
   # through unharmed.
