@@ -3,7 +3,7 @@
 # from Debian's source packages, once: the result lives in
 #   OUT/<key>/prefix   (include/, lib/)
 # where <key> is made of the source versions apt offers and of our patches
-# (scripts/web-libs/NAME-*.patch, applied to the source NAME), so a new
+# (scripts/web-libs/NAME/*.patch, applied to the source NAME), so a new
 # Debian version or a changed patch builds anew and anything else reuses
 # what is there. Prints the prefix on the last line of standard output.
 #   scripts/web-libs.sh OUT [JOBS]
@@ -25,7 +25,7 @@ if [ "$count" -ne 5 ]; then
   exit 1
 fi
 PATCHES=$(cd "$(dirname "$0")/web-libs" && pwd)
-key=$( (printf '%s\n' "$versions"; cat "$PATCHES"/*.patch) | sha256sum | cut -c1-16)
+key=$( (printf '%s\n' "$versions"; cat "$PATCHES"/*/*.patch) | sha256sum | cut -c1-16)
 dir=$OUT/$key
 prefix=$dir/prefix
 if [ -f "$dir/done" ]; then
@@ -55,7 +55,7 @@ build() {
   shift
   src=$(srcdir "$name")
   echo "web-libs: $name ($(basename "$src"))" >&2
-  for p in "$PATCHES/$name"-*.patch; do
+  for p in "$PATCHES/$name"/*.patch; do
     [ -f "$p" ] || continue
     patch -d "$src" -p1 --forward --quiet <"$p" || {
       echo "web-libs: $(basename "$p") does not apply to $(basename "$src")" >&2
