@@ -45,13 +45,20 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
 
 // A camera shake turns the finished scene by at most this many degrees. The
-// scene is drawn this far beyond the screen's edges (screen pixels), with
-// the backgrounds stretched out to there, so the turn never uncovers a
-// corner and nothing needs enlarging. The margins are what a turn of
-// kMaxShake uncovers (turnedReach: 40 and 64) plus a few pixels for the
-// rounding.
+// scene is drawn beyond the screen's edges as far as the window shows (the
+// bars, where the window is not 3:2) and as far again as a turn of
+// kMaxShake uncovers of that, plus a few pixels for the rounding, with the
+// backgrounds going on out to there, so the turn never uncovers a corner
+// and nothing needs enlarging.
 constexpr double kMaxShake = 8;
-constexpr int kMarginX = 48, kMarginY = 72;
+constexpr double kSpareMargin = 8;
+// Everything but a background that lies wholly beyond the screen's edges
+// fades out over this many screen pixels: what comes in or leaves is seen
+// nearing the screen, and what waits off screen stays unseen in the bars.
+constexpr double kOutsideFade = 48;
+// The bars darken toward the window's edges, to this much black at the
+// edge: the play is on the screen, the bars only go on with its world.
+constexpr double kBarDim = 0.55;
 
 // A picture as decoded on a worker thread.
 struct Decoded {
@@ -121,13 +128,16 @@ struct SdlRenderer::Impl {
   SDL_Texture* scene = nullptr;
   SDL_Texture* frame = nullptr;   // capture target
   SDL_Texture* turned = nullptr;  // the scene turned, with the software renderer
+  SDL_Texture* dimAcross = nullptr;  // the bars' darkening, left to right
+  SDL_Texture* dimDown = nullptr;    // and top to bottom
   paint::Image canvas;            // the scene's pixels while the software renderer draws it
   int sceneW = 0, sceneH = 0;     // with the margins, in target pixels
   int marginW = 0, marginH = 0;   // in target pixels
   double res = 1;
   double camX = 0, camY = 0, camAngle = 0;
   double offX = 0, offY = 0;      // where the screen's (0, 0) lies in the scene, screen pixels
-  double uncoveredX = 0, uncoveredY = 0;  // how far beyond the edges the turn shows, screen pixels
+  double barX = 0, barY = 0;      // how far the window shows beyond the screen's edges, screen pixels
+  double uncoveredX = 0, uncoveredY = 0;  // how far beyond the edges the composite shows: bars and turn
   PictureLists lists;
   std::string screen;             // the screen last drawn
   const PictureGroup* group = nullptr;
@@ -215,7 +225,7 @@ struct SdlRenderer::Impl {
   void dropTextures() {
     for (Picture& p : pictures) drop(p);
     dropTexts();
-    for (SDL_Texture** t : {&white, &scene, &frame, &turned}) {
+    for (SDL_Texture** t : {&white, &scene, &frame, &turned, &dimAcross, &dimDown}) {
       if (*t) SDL_DestroyTexture(*t);
       *t = nullptr;
     }
@@ -432,6 +442,53 @@ struct SdlRenderer::Impl {
     return white;
   }
 
+  // How much of a thing's alpha shows when it spans l..r, t..b (screen
+  // pixels): all of it when it reaches the screen, less the farther it lies
+  // beyond the edges (kOutsideFade).
+  static double outsideFade(double l, double t, double r, double b) {
+    const double d = std::max({l - kScreenW, -r, t - kScreenH, -b});
+    return d <= 0 ? 1 : std::max(0.0, 1 - d / kOutsideFade);
+  }
+
+  // A ramp of black from nothing to kBarDim, 64 pixels long, across or down.
+  SDL_Texture* dimRamp(SDL_Texture*& t, bool across) {
+    if (t) return t;
+    constexpr int kLen = 64;
+    t = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_STATIC, across ? kLen : 1, across ? 1 : kLen);
+    if (!t) return nullptr;
+    Uint32 px[kLen];
+    for (int i = 0; i < kLen; ++i) {
+      const double u = (i + 0.5) / kLen;
+      px[i] = static_cast<Uint32>(byte(kBarDim * u * u * (3 - 2 * u))) << 24;  // eased at both ends
+    }
+    SDL_UpdateTexture(t, nullptr, px, across ? kLen * 4 : 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+  }
+
+  // Darkens the bars of `view` (the whole window) around `box` (the
+  // screen), fixed to the window: a shake turns the scene under them.
+  void dimBars(const SDL_FRect& view, const Letterbox& box) {
+    const float bx = static_cast<float>(box.x) - view.x, by = static_cast<float>(box.y) - view.y;
+    if (bx >= 1) {
+      if (SDL_Texture* t = dimRamp(dimAcross, true)) {
+        const SDL_FRect left{view.x, view.y, bx, view.h};
+        const SDL_FRect right{static_cast<float>(box.x + box.w), view.y, view.x + view.w - (box.x + box.w), view.h};
+        SDL_RenderCopyExF(r, t, nullptr, &left, 0, nullptr, SDL_FLIP_HORIZONTAL);
+        SDL_RenderCopyF(r, t, nullptr, &right);
+      }
+    }
+    if (by >= 1) {
+      if (SDL_Texture* t = dimRamp(dimDown, false)) {
+        const SDL_FRect top{view.x, view.y, view.w, by};
+        const SDL_FRect bottom{view.x, static_cast<float>(box.y + box.h), view.w, view.y + view.h - (box.y + box.h)};
+        SDL_RenderCopyExF(r, t, nullptr, &top, 0, nullptr, SDL_FLIP_VERTICAL);
+        SDL_RenderCopyF(r, t, nullptr, &bottom);
+      }
+    }
+  }
+
   // A texture of w x h that the renderer draws into (a target) or that we
   // write ourselves (streaming), made again when the size changes.
   SDL_Texture* target(SDL_Texture*& t, int w, int h, int access = SDL_TEXTUREACCESS_TARGET) {
@@ -489,6 +546,11 @@ void SdlRenderer::setResolution(double scale) {
   d_->dropTexts();
 }
 
+void SdlRenderer::setBars(double x, double y) {
+  d_->barX = std::clamp(x, 0.0, kScreenW);
+  d_->barY = std::clamp(y, 0.0, kScreenH);
+}
+
 std::size_t SdlRenderer::picturesDecoded() const { return d_->decoded; }
 
 std::vector<std::string> SdlRenderer::loadedPictures() const {
@@ -505,9 +567,14 @@ void SdlRenderer::drawScene(const World& world) {
   d.enterScreen(world.screen(), world.sprites());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(d.r, &info);
+  // What the window shows around the screen, and what the largest shake
+  // uncovers of that.
+  const double viewW = kScreenW + 2 * d.barX, viewH = kScreenH + 2 * d.barY;
+  const Vec2 most = turnedReach(kMaxShake, viewW, viewH);
+  const double spanX = d.barX + std::ceil(most.x) + kSpareMargin, spanY = d.barY + std::ceil(most.y) + kSpareMargin;
   auto sizes = [&](int& w, int& h) {
-    d.marginW = static_cast<int>(std::lround(kMarginX * d.res));
-    d.marginH = static_cast<int>(std::lround(kMarginY * d.res));
+    d.marginW = static_cast<int>(std::lround(spanX * d.res));
+    d.marginH = static_cast<int>(std::lround(spanY * d.res));
     w = static_cast<int>(std::lround(kScreenW * d.res)) + 2 * d.marginW;
     h = static_cast<int>(std::lround(kScreenH * d.res)) + 2 * d.marginH;
   };
@@ -517,7 +584,7 @@ void SdlRenderer::drawScene(const World& world) {
   const int maxW = info.max_texture_width > 0 ? info.max_texture_width : w;
   const int maxH = info.max_texture_height > 0 ? info.max_texture_height : h;
   if (w > maxW || h > maxH) {
-    setResolution(std::min(maxW / (kScreenW + 2 * kMarginX), maxH / (kScreenH + 2 * kMarginY)));
+    setResolution(std::min(maxW / (kScreenW + 2 * spanX), maxH / (kScreenH + 2 * spanY)));
     sizes(w, h);
   }
   SDL_Texture* scene = d.target(d.scene, w, h, d.software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET);
@@ -526,17 +593,18 @@ void SdlRenderer::drawScene(const World& world) {
   d.offX = d.marginW / d.res, d.offY = d.marginH / d.res;
   const Camera& cam = world.camera();
   d.camX = cam.x, d.camY = cam.y, d.camAngle = std::clamp(cam.angle, -kMaxShake, kMaxShake);
-  // What the turn shows beyond the edges, with two pixels for the rounding.
-  const Vec2 reach = turnedReach(d.camAngle, kScreenW, kScreenH);
-  d.uncoveredX = d.camAngle == 0 ? 0 : std::ceil(reach.x) + 2;
-  d.uncoveredY = d.camAngle == 0 ? 0 : std::ceil(reach.y) + 2;
+  // What the composite shows beyond the edges: the bars, and what the turn
+  // uncovers of them, with two pixels for the rounding.
+  const Vec2 reach = turnedReach(d.camAngle, viewW, viewH);
+  d.uncoveredX = d.barX + (d.camAngle == 0 ? 0 : std::ceil(reach.x) + 2);
+  d.uncoveredY = d.barY + (d.camAngle == 0 ? 0 : std::ceil(reach.y) + 2);
   if (d.software) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(scene, nullptr, &pixels, &pitch) != 0) return;
     d.canvas = paint::Image{static_cast<std::uint32_t*>(pixels), w, h, pitch / 4};
-    // Only what the composite can show is cleared: the screen, and under a
-    // shake what the turn uncovers.
+    // Only what the composite can show is cleared: the screen, the bars,
+    // and under a shake what the turn uncovers.
     const int gx = std::min(d.marginW, static_cast<int>(std::ceil(d.uncoveredX * d.res))),
               gy = std::min(d.marginH, static_cast<int>(std::ceil(d.uncoveredY * d.res)));
     paint::fill(d.canvas, {d.marginW - gx, d.marginH - gy, w - d.marginW + gx, h - d.marginH + gy}, 0, 255);
@@ -560,14 +628,21 @@ void SdlRenderer::composite(const Letterbox& box) {
   if (!d.scene || box.w <= 0 || box.h <= 0) return;
   const int innerW = d.sceneW - 2 * d.marginW, innerH = d.sceneH - 2 * d.marginH;
   const double k = static_cast<double>(box.w) / innerW;
+  // The screen and the bars around it, in scene pixels and window pixels.
+  const int bw = std::min(d.marginW, static_cast<int>(std::lround(d.barX * d.res)));
+  const int bh = std::min(d.marginH, static_cast<int>(std::lround(d.barY * d.res)));
+  const int viewW = innerW + 2 * bw, viewH = innerH + 2 * bh;
+  const SDL_FRect view{static_cast<float>(box.x - bw * k), static_cast<float>(box.y - bh * k),
+                       static_cast<float>(viewW * k), static_cast<float>(viewH * k)};
   if (d.camAngle == 0) {
-    const SDL_Rect src{d.marginW, d.marginH, innerW, innerH};
-    const SDL_Rect dst{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(d.r, d.scene, &src, &dst);
+    const SDL_Rect src{d.marginW - bw, d.marginH - bh, viewW, viewH};
+    SDL_RenderCopyF(d.r, d.scene, &src, &view);
+    d.dimBars(view, box);
     return;
   }
   if (!d.software) {
-    const SDL_Rect clip{box.x, box.y, box.w, box.h};
+    const SDL_Rect clip{static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(view.y)),
+                        static_cast<int>(std::ceil(view.w)), static_cast<int>(std::ceil(view.h))};
     // A graphics card turns the whole scene, filtered, for nothing. The
     // game's angles turn counterclockwise; SDL's clockwise.
     const SDL_FRect dst{static_cast<float>(box.x - d.marginW * k), static_cast<float>(box.y - d.marginH * k),
@@ -575,23 +650,25 @@ void SdlRenderer::composite(const Letterbox& box) {
     SDL_RenderSetClipRect(d.r, &clip);
     SDL_RenderCopyExF(d.r, d.scene, nullptr, &dst, -d.camAngle, nullptr, SDL_FLIP_NONE);
     SDL_RenderSetClipRect(d.r, nullptr);
+    d.dimBars(view, box);
     return;
   }
   // In software the scene is turned pixel by pixel into a texture of the
-  // screen's size, each pixel taking the scene pixel its centre falls in.
-  SDL_Texture* t = d.target(d.turned, innerW, innerH, SDL_TEXTUREACCESS_STREAMING);
+  // screen's and the bars' size, each pixel taking the scene pixel its
+  // centre falls in.
+  SDL_Texture* t = d.target(d.turned, viewW, viewH, SDL_TEXTUREACCESS_STREAMING);
   void *from = nullptr, *to = nullptr;
   int fromPitch = 0, toPitch = 0;
   if (!t || SDL_LockTexture(d.scene, nullptr, &from, &fromPitch) != 0) return;
   if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
     const paint::Source scene{static_cast<const std::uint32_t*>(from), d.sceneW, d.sceneH, fromPitch / 4, true};
-    paint::turn(paint::Image{static_cast<std::uint32_t*>(to), innerW, innerH, toPitch / 4}, scene, d.camAngle,
-                d.sceneW / 2.0, d.sceneH / 2.0, innerW / 2.0, innerH / 2.0);
+    paint::turn(paint::Image{static_cast<std::uint32_t*>(to), viewW, viewH, toPitch / 4}, scene, d.camAngle,
+                d.sceneW / 2.0, d.sceneH / 2.0, viewW / 2.0, viewH / 2.0);
     SDL_UnlockTexture(t);
   }
   SDL_UnlockTexture(d.scene);
-  const SDL_Rect dst{box.x, box.y, box.w, box.h};
-  SDL_RenderCopy(d.r, t, nullptr, &dst);
+  SDL_RenderCopyF(d.r, t, nullptr, &view);
+  d.dimBars(view, box);
 }
 
 bool SdlRenderer::capture(const World& world, std::vector<std::uint8_t>& rgba) {
@@ -633,13 +710,23 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
   Impl& d = *d_;
   const double ax = std::abs(xscale), ay = std::abs(yscale);
   if (s.w <= 0 || s.h <= 0 || ax == 0 || ay == 0 || alpha <= 0) return;
-  Impl::Picture& p = d.picture(s);
   // The origin stays fixed under a mirror: it moves to the other side of the
   // picture as the picture flips about it.
   const double ox = xscale < 0 ? s.w - s.originX : s.originX;
   const double oy = yscale < 0 ? s.h - s.originY : s.originY;
   const SDL_FPoint centre{static_cast<float>(ox * ax), static_cast<float>(oy * ay)};
   const double left = x - d.camX - centre.x, top = y - d.camY - centre.y;
+  {
+    // A turned picture is taken as the circle its corners turn on.
+    const double reach = angle == 0 ? 0
+                                    : std::hypot(std::max<double>(centre.x, s.w * ax - centre.x),
+                                                 std::max<double>(centre.y, s.h * ay - centre.y));
+    const double px = left + centre.x, py = top + centre.y;
+    alpha *= angle == 0 ? Impl::outsideFade(left, top, left + s.w * ax, top + s.h * ay)
+                        : Impl::outsideFade(px - reach, py - reach, px + reach, py + reach);
+    if (alpha <= 0) return;
+  }
+  Impl::Picture& p = d.picture(s);
   const SDL_FRect dst{static_cast<float>(left + d.offX), static_cast<float>(top + d.offY),
                       static_cast<float>(s.w * ax), static_cast<float>(s.h * ay)};
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
@@ -651,36 +738,52 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
     src = SDL_Rect{f * p.frameW, 0, p.frameW, p.texH};
   }
   d.place(p, src, dst, angle, centre, flip, mods);
-  // Under a shake the turned scene shows what lies beyond the screen's
-  // edges: a background (unturned, unmirrored, as wide or as tall as the
-  // screen) goes on past each edge it reaches as its own mirror image.
-  if (d.camAngle == 0 || angle != 0 || flip != 0 || !have) return;
+  // The bars, and under a shake the turned scene, show what lies beyond the
+  // screen's edges: a background (unturned, unmirrored, as wide or as tall
+  // as the screen) goes on past each edge it reaches as its own mirror
+  // image; a picture that tiles goes on as copies of itself where they lie
+  // wholly beyond the screen (on it, the game draws its own).
+  if ((d.uncoveredX == 0 && d.uncoveredY == 0) || angle != 0 || flip != 0 || !have) return;
   const double right = left + dst.w, bottom = top + dst.h;
   const bool wide = left <= 0.5 && right >= kScreenW - 0.5, tall = top <= 0.5 && bottom >= kScreenH - 0.5;
-  if (!wide && !tall) return;
-  const bool ext[2][2] = {{left <= 0.5, right >= kScreenW - 0.5}, {top <= 0.5, bottom >= kScreenH - 0.5}};
+  const bool tiles = s.tiles && dst.w >= kScreenW - 0.5;
+  if (!wide && !tall && !tiles) return;
+  // Pieces along each axis: where their pixels come from, where they go,
+  // mirrored or not. The first is the picture itself.
+  struct Piece {
+    int from, len;
+    float to, size;
+    bool mirror;
+  };
+  Piece cols[5], rows[3];
+  int nc = 0, nr = 0;
+  cols[nc++] = {src.x, src.w, dst.x, dst.w, false};
+  rows[nr++] = {src.y, src.h, dst.y, dst.h, false};
   // Source pixels of each strip, at most the whole frame.
   const int sw = std::clamp(static_cast<int>(std::ceil(d.uncoveredX / ax)), 1, src.w);
   const int sh = std::clamp(static_cast<int>(std::ceil(d.uncoveredY / ay)), 1, src.h);
   const float dw = static_cast<float>(sw * ax), dh = static_cast<float>(sh * ay);
-  for (int col = -1; col <= 1; ++col) {
-    for (int row = -1; row <= 1; ++row) {
-      if ((col == 0 && row == 0) || (col != 0 && !ext[0][col > 0]) || (row != 0 && !ext[1][row > 0])) continue;
-      SDL_Rect from = src;
-      SDL_FRect to = dst;
-      if (col != 0) {
-        from.w = sw;
-        if (col > 0) from.x = src.x + src.w - sw;
-        to.w = dw;
-        to.x = col < 0 ? dst.x - dw : dst.x + dst.w;
-      }
-      if (row != 0) {
-        from.h = sh;
-        if (row > 0) from.y = src.y + src.h - sh;
-        to.h = dh;
-        to.y = row < 0 ? dst.y - dh : dst.y + dst.h;
-      }
-      const int mirror = (col != 0 ? SDL_FLIP_HORIZONTAL : 0) | (row != 0 ? SDL_FLIP_VERTICAL : 0);
+  if (tiles) {
+    for (int k = -2; k <= 2; ++k) {
+      const double l = left + k * dst.w, r = l + dst.w;
+      if (k != 0 && (r <= 0.5 || l >= kScreenW - 0.5) && r > -d.uncoveredX && l < kScreenW + d.uncoveredX)
+        cols[nc++] = {src.x, src.w, static_cast<float>(dst.x + k * dst.w), dst.w, false};
+    }
+  } else if (d.uncoveredX > 0) {
+    if (left <= 0.5) cols[nc++] = {src.x, sw, dst.x - dw, dw, true};
+    if (right >= kScreenW - 0.5) cols[nc++] = {src.x + src.w - sw, sw, dst.x + dst.w, dw, true};
+  }
+  if (tall && d.uncoveredY > 0) {
+    if (top <= 0.5) rows[nr++] = {src.y, sh, dst.y - dh, dh, true};
+    if (bottom >= kScreenH - 0.5) rows[nr++] = {src.y + src.h - sh, sh, dst.y + dst.h, dh, true};
+  }
+  for (int c = 0; c < nc; ++c) {
+    for (int rw = 0; rw < nr; ++rw) {
+      if (c == 0 && rw == 0) continue;
+      const Piece &pc = cols[c], &pr = rows[rw];
+      const SDL_Rect from{pc.from, pr.from, pc.len, pr.len};
+      const SDL_FRect to{pc.to, pr.to, pc.size, pr.size};
+      const int mirror = (pc.mirror ? SDL_FLIP_HORIZONTAL : 0) | (pr.mirror ? SDL_FLIP_VERTICAL : 0);
       d.place(p, from, to, 0, SDL_FPoint{0, 0}, mirror, mods);
     }
   }
@@ -688,11 +791,12 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
 
 void SdlRenderer::rect(double x0, double y0, double x1, double y1, Color c, double alpha) {
   Impl& d = *d_;
-  if (alpha <= 0) return;
-  const Uint8 a = byte(alpha);
   double l = std::min(x0, x1) - d.camX, t = std::min(y0, y1) - d.camY;
   double r = std::max(x0, x1) - d.camX, b = std::max(y0, y1) - d.camY;
-  if (d.camAngle != 0 && ((l <= 0.5 && r >= kScreenW - 0.5) || (t <= 0.5 && b >= kScreenH - 0.5))) {
+  alpha *= Impl::outsideFade(l, t, r, b);
+  if (alpha <= 0) return;
+  const Uint8 a = byte(alpha);
+  if ((d.uncoveredX > 0 || d.uncoveredY > 0) && ((l <= 0.5 && r >= kScreenW - 0.5) || (t <= 0.5 && b >= kScreenH - 0.5))) {
     // A rectangle as wide or as tall as the screen is a background too.
     if (l <= 0.5) l -= d.uncoveredX;
     if (r >= kScreenW - 0.5) r += d.uncoveredX;
@@ -759,6 +863,8 @@ void SdlRenderer::text(std::string_view fontName, std::string_view s, double x, 
   if (align == Align::Center) left -= w / 2;
   else if (align == Align::Right) left -= w;
   double top = y - d.camY + d.offY - h / 2;
+  alpha *= Impl::outsideFade(left - d.offX, top - d.offY, left - d.offX + w, top - d.offY + h);
+  if (alpha <= 0) return;
   // On whole target pixels, so glyphs stay as sharp as they were rendered.
   left = std::round(left * d.res) / d.res;
   top = std::round(top * d.res) / d.res;
