@@ -60,6 +60,8 @@ class SdlHost {
   // background or when presenting does not wait for the display.
   void run();
   bool inBackground() const { return background_; }
+  // Scenes drawn so far: frames that ran no step draw none.
+  std::int64_t scenesDrawn() const { return scenes_; }
   // Runs once, right after the first frame is presented.
   std::function<void()> onFirstFrame;
 
@@ -91,6 +93,7 @@ class SdlHost {
   bool background_ = false;
   bool quit_ = false;
   bool presented_ = false;
+  std::int64_t scenes_ = 0;
 };
 
 }  // namespace mv
