@@ -14,7 +14,7 @@ add_executable(mavrok_web ${MAVROK_WEB_SRC}/main.cpp ${MAVROK_WEB_SRC}/saves.cpp
 target_compile_options(mavrok_web PRIVATE ${MAVROK_WARNINGS})
 target_link_libraries(mavrok_web PRIVATE mavrok_sdl)
 set_target_properties(mavrok_web PROPERTIES OUTPUT_NAME mavrok SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${MAVROK_WEB_PAGE}
-  LINK_DEPENDS "${MAVROK_WEB_SRC}/pre.js;${MAVROK_WEB_SRC}/library-funcs.json")
+  LINK_DEPENDS "${MAVROK_WEB_SRC}/pre.js;${MAVROK_WEB_SRC}/library-funcs.json;${MAVROK_WEB_SRC}/pixel-ratio.js")
 target_link_options(mavrok_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -27,7 +27,8 @@ target_link_options(mavrok_web PRIVATE
   # through unharmed.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${MAVROK_WEB_SRC}/library-funcs.json
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
-  --pre-js ${MAVROK_WEB_SRC}/pre.js)
+  --pre-js ${MAVROK_WEB_SRC}/pre.js
+  --js-library ${MAVROK_WEB_SRC}/pixel-ratio.js)
 
 # The data package: the assets under /assets (where the SDL host looks for
 # them: the base path is the root in a browser), and the font files at the
