@@ -257,6 +257,15 @@ TEST_F(Drawing, BarsOfAWideWindowShowTheStreetGoingOn) {
   // The window's first column shows the world at x -239, the tile's copy
   // of x 721 (window column 961).
   EXPECT_LT(Wide::brightness(a.at(1, y)), 0.7 * Wide::brightness(a.at(961, y)));
+  // The hardest shake turns the window's corners out of the scene's margin,
+  // never out of it.
+  world().camera().angle = 8;
+  const Wide shaken = draw();
+  world().camera().angle = 0;
+  for (auto [x, yy] : {std::pair{0, 0}, {Wide::kW - 1, 0}, {0, 639}, {Wide::kW - 1, 639}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << yy);
+    EXPECT_GT(Wide::brightness(shaken.at(x, yy)), 0);
+  }
 
   // A picture waiting well off screen stays unseen in the bar; one that
   // reaches the screen is drawn whole, into the bar.
