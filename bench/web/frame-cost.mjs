@@ -11,7 +11,8 @@
 // holding node_modules/playwright-core (the browser test's driver);
 // --query: added to the page's address (pixels=N lets the canvas take up
 // to N device pixels per pixel). Prints, per run, the median, 95th
-// percentile and worst callback, how many callbacks drew, and the canvas.
+// percentile and worst callback, the callbacks a second (the frames the
+// browser managed to show), how many drew, and the canvas.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -97,6 +98,7 @@ async function measure(browser) {
       if (z) await tap(cdp, toPage(box, z.x, z.y));
       await sleep(400);
     }
+    const elapsed = (Date.now() - end + seconds * 1000) / 1000;
     const times = await page.evaluate(() => {
       window.__frameCost.on = false;
       return window.__frameCost.times;
@@ -106,6 +108,7 @@ async function measure(browser) {
     const sorted = [...times].sort((a, b) => a - b);
     return {
       frames: times.length,
+      rate: times.length / elapsed,
       steps: after.step - before.step,
       draws: after.draws !== undefined && before.draws !== undefined ? after.draws - before.draws : null,
       screen: after.screen,
@@ -130,7 +133,7 @@ async function main() {
       const f = (v) => v.toFixed(2);
       console.log(`frame cost at ${throttle}x, ${dpr} device pixels per pixel${query ? ` (${query})` : ''}, canvas ` +
         `${r.canvas}: median ${f(r.median)} ms, 95 % ${f(r.p95)} ms, worst ${f(r.worst)} ms over ${r.frames} ` +
-        `frames (${r.steps} steps${r.draws === null ? '' : `, ${r.draws} drawn`}; ended on ${r.screen})`);
+        `frames, ${r.rate.toFixed(1)} a second (${r.steps} steps${r.draws === null ? '' : `, ${r.draws} drawn`}; ended on ${r.screen})`);
     }
   } finally {
     await browser.close();
