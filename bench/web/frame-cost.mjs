@@ -4,7 +4,7 @@
 // animation-frame callback of the page is timed (the game draws in one),
 // over SECONDS of a run in which a finger keeps firing at the zombies.
 //
-//   node bench/web/frame-cost.mjs --page DIR --modules DIR [--seconds 20] [--throttle 4]
+//   node bench/web/frame-cost.mjs --page DIR --modules DIR [--seconds 15] [--throttle 4]
 //                                 [--dpr 3] [--query pixels=3] [--runs 1]
 //
 // --page: a built page folder (build-web/game/page); --modules: a folder
@@ -13,6 +13,7 @@
 // to N device pixels per pixel). Prints, per run, the median, 95th
 // percentile and worst callback, the callbacks a second (the frames the
 // browser managed to show), how many drew, and the canvas.
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -21,8 +22,11 @@ import { findChromium, launchChromium, option, sleep, status, tap, toPage, scree
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = option('--page', path.join(here, '../../build-web/game/page'));
-const modulesDir = option('--modules', path.join(here, '../../build-web/driver'));
-const seconds = Number(option('--seconds', '20'));
+// The driver: the browser test's copy under build-test (make test), or one of
+// its own (npm ci in build-web/driver from tests/web/package*.json).
+const modulesDir = option('--modules', [path.join(here, '../../build-web/driver'), path.join(here, '../../build-test/web/driver')]
+  .find((d) => fs.existsSync(path.join(d, 'node_modules/playwright-core'))) || path.join(here, '../../build-web/driver'));
+const seconds = Number(option('--seconds', '15'));
 const throttle = Number(option('--throttle', '4'));
 const dpr = Number(option('--dpr', '3'));
 const query = option('--query', '');
