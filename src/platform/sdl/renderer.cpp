@@ -773,7 +773,7 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
     if (left <= 0.5) cols[nc++] = {src.x, sw, dst.x - dw, dw, true};
     if (right >= kScreenW - 0.5) cols[nc++] = {src.x + src.w - sw, sw, dst.x + dst.w, dw, true};
   }
-  if (tall && d.uncoveredY > 0) {
+  if (d.uncoveredY > 0) {
     if (top <= 0.5) rows[nr++] = {src.y, sh, dst.y - dh, dh, true};
     if (bottom >= kScreenH - 0.5) rows[nr++] = {src.y + src.h - sh, sh, dst.y + dst.h, dh, true};
   }
