@@ -59,6 +59,12 @@ constexpr double kOutsideFade = 48;
 // The bars darken toward the window's edges, to this much black at the
 // edge: the play is on the screen, the bars only go on with its world.
 constexpr double kBarDim = 0.55;
+// How much black, u of the way across a bar (0 at the screen's edge, 1 at
+// the window's and beyond), eased at both ends.
+double barShade(double u) {
+  u = std::clamp(u, 0.0, 1.0);
+  return kBarDim * u * u * (3 - 2 * u);
+}
 
 // A picture as decoded on a worker thread.
 struct Decoded {
@@ -128,8 +134,7 @@ struct SdlRenderer::Impl {
   SDL_Texture* scene = nullptr;
   SDL_Texture* frame = nullptr;   // capture target
   SDL_Texture* turned = nullptr;  // the scene turned, with the software renderer
-  SDL_Texture* dimAcross = nullptr;  // the bars' darkening, left to right
-  SDL_Texture* dimDown = nullptr;    // and top to bottom
+  Picture rampAcross, rampDown;   // the bars' darkening: black, fading in to the right, and down
   paint::Image canvas;            // the scene's pixels while the software renderer draws it
   int sceneW = 0, sceneH = 0;     // with the margins, in target pixels
   int marginW = 0, marginH = 0;   // in target pixels
@@ -225,7 +230,9 @@ struct SdlRenderer::Impl {
   void dropTextures() {
     for (Picture& p : pictures) drop(p);
     dropTexts();
-    for (SDL_Texture** t : {&white, &scene, &frame, &turned, &dimAcross, &dimDown}) {
+    drop(rampAcross);
+    drop(rampDown);
+    for (SDL_Texture** t : {&white, &scene, &frame, &turned}) {
       if (*t) SDL_DestroyTexture(*t);
       *t = nullptr;
     }
@@ -450,41 +457,88 @@ struct SdlRenderer::Impl {
     return d <= 0 ? 1 : std::max(0.0, 1 - d / kOutsideFade);
   }
 
-  // A ramp of black from nothing to kBarDim, 64 pixels long, across or down.
-  SDL_Texture* dimRamp(SDL_Texture*& t, bool across) {
-    if (t) return t;
+  // A picture of black going from nothing to kBarDim over 64 pixels,
+  // across or down, drawn like any other (by a graphics card).
+  Picture& ramp(bool across) {
+    Picture& p = across ? rampAcross : rampDown;
+    if (p.tried) return p;
+    p.tried = true;
     constexpr int kLen = 64;
-    t = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_STATIC, across ? kLen : 1, across ? 1 : kLen);
-    if (!t) return nullptr;
-    Uint32 px[kLen];
+    const int w = across ? kLen : 1, h = across ? 1 : kLen;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+    if (!surf) return p;
     for (int i = 0; i < kLen; ++i) {
-      const double u = (i + 0.5) / kLen;
-      px[i] = static_cast<Uint32>(byte(kBarDim * u * u * (3 - 2 * u))) << 24;  // eased at both ends
+      auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surf->pixels) + (across ? 0 : i * surf->pitch));
+      px[across ? i : 0] = static_cast<Uint32>(byte(barShade((i + 0.5) / kLen))) << 24;
     }
-    SDL_UpdateTexture(t, nullptr, px, across ? kLen * 4 : 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
+    p.frameW = w, p.texH = h;
+    if (software) {
+      p.surf = surf;
+      return p;
+    }
+    p.tex = SDL_CreateTextureFromSurface(r, surf);
+    SDL_FreeSurface(surf);
+    if (p.tex) {
+      SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    }
+    return p;
   }
 
-  // Darkens the bars of `view` (the whole window) around `box` (the
-  // screen), fixed to the window: a shake turns the scene under them.
-  void dimBars(const SDL_FRect& view, const Letterbox& box) {
-    const float bx = static_cast<float>(box.x) - view.x, by = static_cast<float>(box.y) - view.y;
-    if (bx >= 1) {
-      if (SDL_Texture* t = dimRamp(dimAcross, true)) {
-        const SDL_FRect left{view.x, view.y, bx, view.h};
-        const SDL_FRect right{static_cast<float>(box.x + box.w), view.y, view.x + view.w - (box.x + box.w), view.h};
-        SDL_RenderCopyExF(r, t, nullptr, &left, 0, nullptr, SDL_FLIP_HORIZONTAL);
-        SDL_RenderCopyF(r, t, nullptr, &right);
+  // Darkens the bars, over the scene, toward the window's edges, and what a
+  // shake turns into view beyond them at the darkest.
+  void dimBars() {
+    if (canvas.px) return dimCanvas();
+    const paint::Mods plain{255, 255, 255, 255};
+    const float sw = static_cast<float>(sceneW / res), sh = static_cast<float>(sceneH / res);
+    const float ox = static_cast<float>(offX), oy = static_cast<float>(offY);
+    const float bx = static_cast<float>(barX), by = static_cast<float>(barY);
+    const float beyondX = static_cast<float>(uncoveredX - barX), beyondY = static_cast<float>(uncoveredY - barY);
+    if (barX >= 0.5) {
+      Picture& p = ramp(true);
+      if (!p.tex && !p.surf) return;
+      const SDL_Rect all{0, 0, p.frameW, 1}, darkest{p.frameW - 1, 0, 1, 1};
+      place(p, all, {ox - bx, 0, bx, sh}, 0, {0, 0}, SDL_FLIP_HORIZONTAL, plain);
+      place(p, all, {ox + static_cast<float>(kScreenW), 0, bx, sh}, 0, {0, 0}, 0, plain);
+      if (beyondX > 0) {
+        place(p, darkest, {ox - bx - beyondX, 0, beyondX, sh}, 0, {0, 0}, 0, plain);
+        place(p, darkest, {ox + static_cast<float>(kScreenW) + bx, 0, beyondX, sh}, 0, {0, 0}, 0, plain);
       }
     }
-    if (by >= 1) {
-      if (SDL_Texture* t = dimRamp(dimDown, false)) {
-        const SDL_FRect top{view.x, view.y, view.w, by};
-        const SDL_FRect bottom{view.x, static_cast<float>(box.y + box.h), view.w, view.y + view.h - (box.y + box.h)};
-        SDL_RenderCopyExF(r, t, nullptr, &top, 0, nullptr, SDL_FLIP_VERTICAL);
-        SDL_RenderCopyF(r, t, nullptr, &bottom);
+    if (barY >= 0.5) {
+      Picture& p = ramp(false);
+      if (!p.tex && !p.surf) return;
+      const SDL_Rect all{0, 0, 1, p.texH}, darkest{0, p.texH - 1, 1, 1};
+      place(p, all, {0, oy - by, sw, by}, 0, {0, 0}, SDL_FLIP_VERTICAL, plain);
+      place(p, all, {0, oy + static_cast<float>(kScreenH), sw, by}, 0, {0, 0}, 0, plain);
+      if (beyondY > 0) {
+        place(p, darkest, {0, oy - by - beyondY, sw, beyondY}, 0, {0, 0}, 0, plain);
+        place(p, darkest, {0, oy + static_cast<float>(kScreenH) + by, sw, beyondY}, 0, {0, 0}, 0, plain);
+      }
+    }
+  }
+
+  // dimBars in our own pixels: the shade of each column (row) of the bars
+  // and beyond, out to what the composite can show.
+  void dimCanvas() {
+    for (const bool across : {true, false}) {
+      const double bar = across ? barX : barY;
+      if (bar < 0.5) continue;
+      const int margin = across ? marginW : marginH;
+      const int reach = std::min(margin, static_cast<int>(std::ceil((across ? uncoveredX : uncoveredY) * res)));
+      const int inner = across ? sceneW - 2 * marginW : sceneH - 2 * marginH;
+      thread_local std::vector<std::uint8_t> out, in;  // from the screen's edge outward, and its mirror
+      out.resize(reach);
+      in.resize(reach);
+      for (int j = 0; j < reach; ++j) out[j] = in[reach - 1 - j] = byte(barShade((j + 0.5) / res / bar));
+      const int a0 = margin - reach, b0 = margin + inner;
+      const int len = across ? sceneH : sceneW;
+      if (across) {
+        paint::darken(canvas, {a0, 0, margin, len}, in.data(), true);
+        paint::darken(canvas, {b0, 0, b0 + reach, len}, out.data(), true);
+      } else {
+        paint::darken(canvas, {0, a0, len, margin}, in.data(), false);
+        paint::darken(canvas, {0, b0, len, b0 + reach}, out.data(), false);
       }
     }
   }
@@ -609,6 +663,7 @@ void SdlRenderer::drawScene(const World& world) {
               gy = std::min(d.marginH, static_cast<int>(std::ceil(d.uncoveredY * d.res)));
     paint::fill(d.canvas, {d.marginW - gx, d.marginH - gy, w - d.marginW + gx, h - d.marginH + gy}, 0, 255);
     world.draw(*this);
+    d.dimBars();
     d.canvas = paint::Image{};
     SDL_UnlockTexture(scene);
   } else {
@@ -618,6 +673,7 @@ void SdlRenderer::drawScene(const World& world) {
     SDL_SetRenderDrawColor(d.r, 0, 0, 0, 255);
     SDL_RenderClear(d.r);
     world.draw(*this);
+    d.dimBars();
     SDL_SetRenderTarget(d.r, prev);
   }
   if (++d.frameNo % 60 == 0) d.sweepTexts();
@@ -637,7 +693,6 @@ void SdlRenderer::composite(const Letterbox& box) {
   if (d.camAngle == 0) {
     const SDL_Rect src{d.marginW - bw, d.marginH - bh, viewW, viewH};
     SDL_RenderCopyF(d.r, d.scene, &src, &view);
-    d.dimBars(view, box);
     return;
   }
   if (!d.software) {
@@ -650,7 +705,6 @@ void SdlRenderer::composite(const Letterbox& box) {
     SDL_RenderSetClipRect(d.r, &clip);
     SDL_RenderCopyExF(d.r, d.scene, nullptr, &dst, -d.camAngle, nullptr, SDL_FLIP_NONE);
     SDL_RenderSetClipRect(d.r, nullptr);
-    d.dimBars(view, box);
     return;
   }
   // In software the scene is turned pixel by pixel into a texture of the
@@ -668,7 +722,6 @@ void SdlRenderer::composite(const Letterbox& box) {
   }
   SDL_UnlockTexture(d.scene);
   SDL_RenderCopyF(d.r, t, nullptr, &view);
-  d.dimBars(view, box);
 }
 
 bool SdlRenderer::capture(const World& world, std::vector<std::uint8_t>& rgba) {

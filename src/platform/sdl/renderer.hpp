@@ -68,8 +68,8 @@ class SdlRenderer final : public Canvas {
   // How far the window shows beyond the screen's edges on each side, in
   // screen pixels (0 by default: the bars of a window that is not 3:2). The
   // scene is drawn out to there, backgrounds going on past the edges, and
-  // composite() fills the bars around its box with it, darkened toward the
-  // window's edges. The game never learns of it: only drawing changes.
+  // darkened toward the window's edges; composite() fills the bars around
+  // its box with it. The game never learns of it: only drawing changes.
   void setBars(double x, double y);
   // Loads the pictures of the world's screen if it has just started (and
   // frees the ones it does not need); drawScene does this first itself.
