@@ -792,10 +792,12 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
   }
   d.place(p, src, dst, angle, centre, flip, mods);
   // The bars, and under a shake the turned scene, show what lies beyond the
-  // screen's edges: a background (unturned, unmirrored, as wide or as tall
-  // as the screen) goes on past each edge it reaches as its own mirror
-  // image; a picture that tiles goes on as copies of itself where they lie
-  // wholly beyond the screen (on it, the game draws its own).
+  // screen's edges: a background (unturned, unmirrored) as wide as the
+  // screen goes on past its left and right edges as its own mirror image,
+  // one as tall as the screen past the top and bottom; a picture that
+  // tiles goes on as copies of itself where they lie wholly beyond the
+  // screen (on it, the game draws its own). A strip along one edge (the
+  // walking strip) stays on the screen.
   if ((d.uncoveredX == 0 && d.uncoveredY == 0) || angle != 0 || flip != 0 || !have) return;
   const double right = left + dst.w, bottom = top + dst.h;
   const bool wide = left <= 0.5 && right >= kScreenW - 0.5, tall = top <= 0.5 && bottom >= kScreenH - 0.5;
@@ -822,13 +824,13 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
       if (k != 0 && (r <= 0.5 || l >= kScreenW - 0.5) && r > -d.uncoveredX && l < kScreenW + d.uncoveredX)
         cols[nc++] = {src.x, src.w, static_cast<float>(dst.x + k * dst.w), dst.w, false};
     }
-  } else if (d.uncoveredX > 0) {
-    if (left <= 0.5) cols[nc++] = {src.x, sw, dst.x - dw, dw, true};
-    if (right >= kScreenW - 0.5) cols[nc++] = {src.x + src.w - sw, sw, dst.x + dst.w, dw, true};
+  } else if (wide && d.uncoveredX > 0) {
+    cols[nc++] = {src.x, sw, dst.x - dw, dw, true};
+    cols[nc++] = {src.x + src.w - sw, sw, dst.x + dst.w, dw, true};
   }
-  if (d.uncoveredY > 0) {
-    if (top <= 0.5) rows[nr++] = {src.y, sh, dst.y - dh, dh, true};
-    if (bottom >= kScreenH - 0.5) rows[nr++] = {src.y + src.h - sh, sh, dst.y + dst.h, dh, true};
+  if (tall && d.uncoveredY > 0) {
+    rows[nr++] = {src.y, sh, dst.y - dh, dh, true};
+    rows[nr++] = {src.y + src.h - sh, sh, dst.y + dst.h, dh, true};
   }
   for (int c = 0; c < nc; ++c) {
     for (int rw = 0; rw < nr; ++rw) {
@@ -849,13 +851,9 @@ void SdlRenderer::rect(double x0, double y0, double x1, double y1, Color c, doub
   alpha *= Impl::outsideFade(l, t, r, b);
   if (alpha <= 0) return;
   const Uint8 a = byte(alpha);
-  if ((d.uncoveredX > 0 || d.uncoveredY > 0) && ((l <= 0.5 && r >= kScreenW - 0.5) || (t <= 0.5 && b >= kScreenH - 0.5))) {
-    // A rectangle as wide or as tall as the screen is a background too.
-    if (l <= 0.5) l -= d.uncoveredX;
-    if (r >= kScreenW - 0.5) r += d.uncoveredX;
-    if (t <= 0.5) t -= d.uncoveredY;
-    if (b >= kScreenH - 0.5) b += d.uncoveredY;
-  }
+  // A rectangle as wide or as tall as the screen is a background too.
+  if (l <= 0.5 && r >= kScreenW - 0.5) l -= d.uncoveredX, r += d.uncoveredX;
+  if (t <= 0.5 && b >= kScreenH - 0.5) t -= d.uncoveredY, b += d.uncoveredY;
   const Uint8 cr = channel(c.r), cg = channel(c.g), cb = channel(c.b);
   if (d.canvas.px) {
     auto edge = [&](double v, double off) { return static_cast<int>(std::floor((v + off) * d.res)); };
