@@ -458,7 +458,7 @@ struct SdlRenderer::Impl {
   }
 
   // A picture of black going from nothing to kBarDim over 64 pixels,
-  // across or down, drawn like any other (by a graphics card).
+  // across or down, for a graphics card to stretch over the bars.
   Picture& ramp(bool across) {
     Picture& p = across ? rampAcross : rampDown;
     if (p.tried) return p;
@@ -472,10 +472,6 @@ struct SdlRenderer::Impl {
       px[across ? i : 0] = static_cast<Uint32>(byte(barShade((i + 0.5) / kLen))) << 24;
     }
     p.frameW = w, p.texH = h;
-    if (software) {
-      p.surf = surf;
-      return p;
-    }
     p.tex = SDL_CreateTextureFromSurface(r, surf);
     SDL_FreeSurface(surf);
     if (p.tex) {
@@ -496,7 +492,7 @@ struct SdlRenderer::Impl {
     const float beyondX = static_cast<float>(uncoveredX - barX), beyondY = static_cast<float>(uncoveredY - barY);
     if (barX >= 0.5) {
       Picture& p = ramp(true);
-      if (!p.tex && !p.surf) return;
+      if (!p.tex) return;
       const SDL_Rect all{0, 0, p.frameW, 1}, darkest{p.frameW - 1, 0, 1, 1};
       place(p, all, {ox - bx, 0, bx, sh}, 0, {0, 0}, SDL_FLIP_HORIZONTAL, plain);
       place(p, all, {ox + static_cast<float>(kScreenW), 0, bx, sh}, 0, {0, 0}, 0, plain);
@@ -507,7 +503,7 @@ struct SdlRenderer::Impl {
     }
     if (barY >= 0.5) {
       Picture& p = ramp(false);
-      if (!p.tex && !p.surf) return;
+      if (!p.tex) return;
       const SDL_Rect all{0, 0, 1, p.texH}, darkest{0, p.texH - 1, 1, 1};
       place(p, all, {0, oy - by, sw, by}, 0, {0, 0}, SDL_FLIP_VERTICAL, plain);
       place(p, all, {0, oy + static_cast<float>(kScreenH), sw, by}, 0, {0, 0}, 0, plain);
