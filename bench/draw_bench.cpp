@@ -6,7 +6,7 @@
 // screen starts (timed apart from the frames), and the process's peak
 // memory.
 //
-//   mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR] [--passes N] [--shots DIR N,N,...]
+//   mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR] [--passes N] [--shots DIR N,N,...] [--window WxH]
 //   mavrok_draw_bench --list-pictures SECONDS
 //
 // --replay  a replay written by mavrok-sim --record (default: the kept
@@ -20,6 +20,8 @@
 //           drawing: what the frame costs, without the moments another
 //           program had the core (the slowest single frame of any pass is
 //           printed too, as raw_worst_ms)
+// --window  draws into a frame of W x H as a window of that size shows the
+//           screen (scaled to fit, the bars filled), instead of 960 x 640
 // --shots   also saves frames N, N, ... (counted from 1) as DIR/frame_N.png,
 //           read back outside the timing: a before and after of the look
 // --list-pictures  draws nothing: plays SECONDS of autoplay with seeds 1 to
@@ -115,7 +117,8 @@ int listPictures(double seconds) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR] [--passes N] [--shots DIR N,N,...]\n");
+               "usage: mavrok_draw_bench [--replay FILE] [--gl] [--assets DIR] [--passes N] [--shots DIR N,N,...] "
+               "[--window WxH]\n");
   return 2;
 }
 
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
   int passes = 3;
   std::string shotDir;
   std::set<std::size_t> shots;
+  int w = static_cast<int>(mv::kScreenW), h = static_cast<int>(mv::kScreenH);
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--gl") == 0) gl = true;
     else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) replay = argv[++i];
@@ -142,6 +146,9 @@ int main(int argc, char** argv) {
         shots.insert(n);
         p = *end == ',' ? end + 1 : end;
       }
+    }
+    else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 16 || h < 16) return usage();
     }
     else if (std::strcmp(argv[i], "--list-pictures") == 0 && i + 1 < argc) return listPictures(std::atof(argv[++i]));
     else return usage();
@@ -169,7 +176,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mavrok_draw_bench: no video: %s\n", SDL_GetError());
     return 1;
   }
-  const int w = static_cast<int>(mv::kScreenW), h = static_cast<int>(mv::kScreenH);
   SDL_Window* win = SDL_CreateWindow("mavrok_draw_bench", 0, 0, w, h, SDL_WINDOW_HIDDEN | (gl ? SDL_WINDOW_OPENGL : 0));
   SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, (gl ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
                                                             SDL_RENDERER_TARGETTEXTURE)
@@ -192,6 +198,8 @@ int main(int argc, char** argv) {
     mv::SdlRenderer r(ren, assets);
     SDL_Texture* frame = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     const mv::Letterbox box = mv::fitScreen(w, h, mv::kScreenW, mv::kScreenH);
+    r.setResolution(box.scale);
+    r.setBars((w - box.w) / 2.0 / box.scale, (h - box.h) / 2.0 / box.scale);
     auto draw = [&] {
       using Clock = std::chrono::steady_clock;
       auto t0 = Clock::now();

@@ -2,9 +2,10 @@
 # Builds SDL2, SDL2_mixer, SDL2_ttf, SDL2_image and freetype for the browser
 # from Debian's source packages, once: the result lives in
 #   OUT/<key>/prefix   (include/, lib/)
-# where <key> is made of the source versions apt offers, so a new Debian
-# version builds anew and anything else reuses what is there. Prints the
-# prefix on the last line of standard output.
+# where <key> is made of the source versions apt offers and of our patches
+# (scripts/web-libs/NAME/*.patch, applied to the source NAME), so a new
+# Debian version or a changed patch builds anew and anything else reuses
+# what is there. Prints the prefix on the last line of standard output.
 #   scripts/web-libs.sh OUT [JOBS]
 # Needs emscripten and a deb-src entry (scripts/install-web-deps.sh).
 set -eu
@@ -23,7 +24,8 @@ if [ "$count" -ne 5 ]; then
   echo "web-libs: apt offers no source for some of: $SOURCES (is the deb-src entry there? run scripts/install-web-deps.sh)" >&2
   exit 1
 fi
-key=$(printf '%s\n' "$versions" | sha256sum | cut -c1-16)
+PATCHES=$(cd "$(dirname "$0")/web-libs" && pwd)
+key=$( (printf '%s\n' "$versions"; cat "$PATCHES"/*/*.patch) | sha256sum | cut -c1-16)
 dir=$OUT/$key
 prefix=$dir/prefix
 if [ -f "$dir/done" ]; then
@@ -53,6 +55,13 @@ build() {
   shift
   src=$(srcdir "$name")
   echo "web-libs: $name ($(basename "$src"))" >&2
+  for p in "$PATCHES/$name"/*.patch; do
+    [ -f "$p" ] || continue
+    patch -d "$src" -p1 --forward --quiet <"$p" || {
+      echo "web-libs: $(basename "$p") does not apply to $(basename "$src")" >&2
+      exit 1
+    }
+  done
   emcmake cmake -S "$src" -B "$dir/build/$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" "$@" >"$dir/build-$name.log" 2>&1 &&

@@ -54,6 +54,7 @@ bool SpriteBank::loadManifestText(std::string_view text, std::vector<std::string
       s.h = e.at("h").get<double>();
       s.frames = e.value("frames", 1);
       if (s.frames < 1) s.frames = 1;
+      s.tiles = e.value("tiles", false);
       if (e.contains("origin")) {
         s.originX = e["origin"].at(0).get<double>();
         s.originY = e["origin"].at(1).get<double>();

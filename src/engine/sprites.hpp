@@ -18,12 +18,15 @@ struct SpriteInfo {
   int frames = 1;
   double originX = 0, originY = 0;
   Outline outline;  // relative to the origin
+  // Laid side by side with copies of itself, its left and right edges
+  // meeting (the street): a renderer may go on with copies past the screen.
+  bool tiles = false;
 };
 
 class SpriteBank {
  public:
   // Reads a manifest ({"name": {"w":..,"h":..,"frames":..,"origin":[x,y],
-  // "outline": {"rect"|"circle"|"poly": ...}}}). Returns false and leaves
+  // "outline": {"rect"|"circle"|"poly": ...}, "tiles": true|false}}). Returns false and leaves
   // the bank as it was when the file is missing or not valid JSON; entries
   // that are malformed are skipped and named in `errors`.
   bool loadManifest(const std::string& path, std::vector<std::string>* errors = nullptr);

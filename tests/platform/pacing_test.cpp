@@ -48,6 +48,39 @@ TEST(StepClock, ResetDropsPendingTime) {
   EXPECT_EQ(clock.advance(StepClock::kStep * 0.5), 0);
 }
 
+TEST(ShowAfter, FramesWithoutAStepDrawNoNewScene) {
+  struct Case {
+    const char* name;
+    double hz;
+    bool displayKeepsPicture;
+    int scenes, again;  // in one second of display frames
+  };
+  const Case cases[] = {
+      {"60 Hz draws every frame", 60, true, 60, 0},
+      {"a 120 Hz page draws every other frame and shows nothing between", 120, true, 60, 0},
+      {"a 120 Hz window shows the last scene again between", 120, false, 60, 60},
+      {"a 90 Hz page draws only the frames that step", 90, true, 60, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepClock clock;
+    int scenes = 0, again = 0, steps = 0;
+    for (int i = 0; i < static_cast<int>(c.hz); ++i) {
+      const int n = clock.advance(1.0 / c.hz);
+      steps += n;
+      const Show s = showAfter(n, false, c.displayKeepsPicture);
+      scenes += s == Show::NewScene;
+      again += s == Show::LastScene;
+    }
+    EXPECT_EQ(scenes, c.scenes);
+    EXPECT_EQ(again, c.again);
+    EXPECT_EQ(steps, 60);
+  }
+  // Whatever ran, a stale picture (a new size, lost textures) is drawn anew.
+  EXPECT_EQ(showAfter(0, true, true), Show::NewScene);
+  EXPECT_EQ(showAfter(0, true, false), Show::NewScene);
+}
+
 TEST(PickChannel, FreeFirstThenLowestPriorityOldest) {
   struct Case {
     const char* name;

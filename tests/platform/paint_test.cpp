@@ -175,6 +175,37 @@ TEST(PaintFill, BlendsOverTheClippedAreaAndNothingElse) {
   }
 }
 
+// -------------------------------------------------------------- darken
+
+TEST(PaintDarken, MixesEachColumnOrRowWithBlackByItsRampOnlyInTheClippedArea) {
+  struct Case {
+    const char* name;
+    paint::Area area, drawn;  // on a 7 x 5 image
+    bool across;
+  };
+  const Case cases[] = {
+      {"columns inside", {1, 1, 6, 4}, {1, 1, 6, 4}, true},
+      {"rows inside", {1, 1, 6, 4}, {1, 1, 6, 4}, false},
+      {"columns over the left and right edges", {-2, 0, 9, 5}, {0, 0, 7, 5}, true},
+      {"rows over the top and bottom edges", {0, -2, 7, 8}, {0, 0, 7, 5}, false},
+      {"off the image", {7, 0, 9, 5}, {}, true},
+  };
+  // A ramp long enough for every area, so each value shows where it lands.
+  const std::uint8_t ramp[] = {0, 255, 128, 1, 254, 64, 200, 30, 90, 170, 10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pixels img(7, 5);
+    img.fillWith(backdrop);
+    paint::darken(img.image(), c.area, ramp, c.across);
+    EXPECT_TRUE(matchesNear(img, [&](int x, int y) {
+      const u32 d = backdrop(x, y);
+      if (!inArea(c.drawn, x, y)) return rgbOf(d);
+      const double keep = (255 - ramp[c.across ? x - c.area.x0 : y - c.area.y0]) / 255.0;
+      return Rgb{channel(d, 16) * keep, channel(d, 8) * keep, channel(d, 0) * keep};
+    }, 0.51));
+  }
+}
+
 // ---------------------------------------------------------------- copy
 
 TEST(PaintCopy, BlendsTintsAndFadesStraightAlphaAtEveryWidth) {

@@ -2,7 +2,8 @@
 // video driver): each screen group's pictures load when one of its screens
 // starts and nothing is decoded while a run plays; the picture lists cover
 // what the game draws; a shake turns the scene about its centre with no
-// empty corners.
+// empty corners; the bars of a wide window show the street going on.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "engine/geometry.hpp"
 #include "engine/sprites.hpp"
+#include "platform/common/pacing.hpp"
 #include "platform/sdl/pictures.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "sim/autoplay.hpp"
@@ -259,6 +261,96 @@ TEST_F(Drawing, AutoplaysScreensDrawFromAProfileAtTheEdgeOfWhatIsSaved) {
   s_.reset();
   std::filesystem::remove_all(data);
   for (const char* screen : {"Main_Room", "Level_1", "XP_and_Goals"}) EXPECT_TRUE(screens.count(screen)) << screen;
+}
+
+// A window 1440 x 640 (bars of 240 on each side): the scene, bars and all,
+// as RGB.
+struct Wide {
+  static constexpr int kW = 1440, kBar = 240;
+  std::vector<std::uint8_t> px;
+  std::uint32_t at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
+    return px[i] | px[i + 1] << 8 | px[i + 2] << 16;
+  }
+  static int brightness(std::uint32_t c) { return (c & 255) + (c >> 8 & 255) + (c >> 16 & 255); }
+};
+
+TEST_F(Drawing, BarsOfAWideWindowShowTheStreetGoingOn) {
+  SDL_Renderer* sdl = off_->renderer();
+  SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Wide::kW, 640);
+  ASSERT_NE(target, nullptr);
+  auto draw = [&] {
+    Wide w;
+    r_->setBars(Wide::kBar, 0);
+    r_->drawScene(world());
+    SDL_SetRenderTarget(sdl, target);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    r_->composite(fitScreen(Wide::kW, 640, 960, 640));
+    w.px.assign(static_cast<std::size_t>(Wide::kW) * 640 * 4, 0);
+    EXPECT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, w.px.data(), Wide::kW * 4), 0);
+    SDL_SetRenderTarget(sdl, nullptr);
+    return w;
+  };
+  world().start("Level_1");
+  s_->step();  // the street's tiles at -1.5 and 958.5
+  const Wide a = draw();
+  // Just left of the screen the street goes on as the copy of its tile (the
+  // world a screen's width to the right), not as a mirror image of it; the
+  // darkening has barely begun there.
+  auto mismatch = [&](bool copy) {
+    long sum = 0, n = 0;
+    for (int y = 0; y < 640; y += 3)
+      for (int d = 4; d <= 40; ++d) {
+        const std::uint32_t bar = a.at(Wide::kBar - d, y);
+        const std::uint32_t there = copy ? a.at(Wide::kBar + 960 - d, y) : a.at(Wide::kBar + d - 3, y);
+        sum += std::abs(Wide::brightness(bar) - Wide::brightness(there));
+        ++n;
+      }
+    return static_cast<double>(sum) / n;
+  };
+  EXPECT_LT(mismatch(true), 12);
+  EXPECT_GT(mismatch(false), 2 * mismatch(true));
+  const int y = 620;
+  // Both bars are drawn, darker toward the window's edges.
+  for (int x : {10, Wide::kW - 10}) {
+    SCOPED_TRACE(x);
+    EXPECT_GT(Wide::brightness(a.at(x, 400)), 0);
+  }
+  // The window's first column shows the world at x -239, the tile's copy
+  // of x 721 (window column 961).
+  EXPECT_LT(Wide::brightness(a.at(1, y)), 0.7 * Wide::brightness(a.at(961, y)));
+  // The hardest shake turns the window's corners out of the scene's margin,
+  // never out of it.
+  world().camera().angle = 8;
+  const Wide shaken = draw();
+  world().camera().angle = 0;
+  for (auto [x, yy] : {std::pair{0, 0}, {Wide::kW - 1, 0}, {0, 639}, {Wide::kW - 1, 639}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << yy);
+    EXPECT_GT(Wide::brightness(shaken.at(x, yy)), 0);
+  }
+
+  // A picture waiting well off screen stays unseen in the bar; one that
+  // reaches the screen is drawn whole, into the bar.
+  const SpriteInfo* box = world().sprites().find("mailbox");
+  ASSERT_NE(box, nullptr);
+  struct Probe {
+    double left;  // of the picture, on the screen
+    bool seen;
+  };
+  for (const Probe& p : {Probe{960 + 100, false}, Probe{960 - 20, true}}) {
+    SCOPED_TRACE(p.left);
+    Entity* e = world().create("mailbox", p.left + box->originX, 300 + box->originY);
+    ASSERT_NE(e, nullptr);
+    const Wide b = draw();
+    long diff = 0;
+    for (int x = Wide::kBar + 960; x < Wide::kW; ++x)
+      for (int yy = 300; yy < 300 + static_cast<int>(box->h); ++yy)
+        diff += std::abs(Wide::brightness(b.at(x, yy)) - Wide::brightness(a.at(x, yy)));
+    EXPECT_EQ(diff > 0, p.seen) << diff;
+    e->remove();  // removed at once: the next scene is the first one's again
+  }
+  SDL_DestroyTexture(target);
 }
 
 }  // namespace

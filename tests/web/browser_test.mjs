@@ -67,8 +67,6 @@ async function main() {
     await sleep(1500);  // the logo fades in
     const logo = await shot(page, '1-logo', box);
     check(logo.s.lit > 0.02 && logo.s.spread > 10, 'the logo is on screen', `lit ${logo.s.lit.toFixed(3)}`);
-    const bar = stats(logo.img, { x: 0, y: 0, w: Math.floor(box.x), h: logo.img.height });
-    check(bar.mean < 2, 'the bars are black', `mean ${bar.mean.toFixed(1)}`);
     // Headless Chromium lets sound start unasked, whatever its autoplay
     // setting; a phone's browser holds it until a gesture. Hold it here too.
     const audioBefore = await page.evaluate(async () => {
@@ -156,6 +154,11 @@ async function main() {
     check(difference(runA.img, runB.img, runA.r) > 1, 'the picture moves', `mean difference ${
       difference(runA.img, runB.img, runA.r).toFixed(2)}`);
     check(difference(menu.img, runA.img, runA.r) > 10, 'the run looks unlike the menu');
+    // The bars beside the screen show the street going on, darkened.
+    const barA = stats(runA.img, { x: 0, y: 0, w: Math.floor(menuBox.x), h: runA.img.height });
+    check(menuBox.x > 1 && barA.lit > 0.3 && barA.spread > 5 && barA.mean < runA.s.mean,
+      'the bars show the street going on', `lit ${barA.lit.toFixed(3)}, mean ${barA.mean.toFixed(1)} against ${
+        runA.s.mean.toFixed(1)}`);
     const musicInRun = s.music;
 
     // A hidden tab is the app in the background: the run pauses with its sound.

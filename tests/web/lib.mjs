@@ -167,8 +167,9 @@ export async function tap(cdp, p) {
 }
 
 // Debian's Chromium, headless, with the flags this machine's closed network
-// and a machine without a GPU need; playwright-core from MODULES.
-export async function launchChromium(modulesDir, chromiumPath) {
+// and a machine without a GPU need, and any EXTRA of a test's own;
+// playwright-core from MODULES.
+export async function launchChromium(modulesDir, chromiumPath, extra = []) {
   const require = createRequire(path.join(path.resolve(modulesDir), 'package.json'));
   const { chromium } = require('playwright-core');
   const isRoot = process.getuid?.() === 0;
@@ -183,6 +184,7 @@ export async function launchChromium(modulesDir, chromiumPath) {
       '--no-first-run',
       // WebGL without a GPU.
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      ...extra,
     ],
   });
 }

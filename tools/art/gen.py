@@ -27,7 +27,10 @@ MANIFEST = os.path.join(ROOT, 'assets', 'sprites.json')
 
 
 def manifest_entry(s):
-    return {'w': s['w'], 'h': s['h'], 'frames': s['frames'], 'origin': s['origin'], 'outline': s['outline']}
+    e = {'w': s['w'], 'h': s['h'], 'frames': s['frames'], 'origin': s['origin'], 'outline': s['outline']}
+    if s['tiles']:
+        e['tiles'] = True
+    return e
 
 
 def write_if_changed(path, data):

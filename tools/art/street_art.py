@@ -282,7 +282,7 @@ def street(k):
     return ''.join(f'<use xlink:href="#look{k}" x="{dx}"/>' for dx in (-W, 0, W))
 
 
-sprite('street', W, H, 4, (0, 0), o_rect(0, 0, W, H), street, defs=street_defs())
+sprite('street', W, H, 4, (0, 0), o_rect(0, 0, W, H), street, defs=street_defs(), tiles=True)
 
 
 def vignette(name, color, inner, opacity):

@@ -152,11 +152,13 @@ def smooth_closed(pts):
     return ' '.join(d)
 
 
-def sprite(name, w, h, frames, origin, outline, draw, defs=''):
-    """Register one picture. draw(k) returns the SVG of frame k in frame pixels."""
+def sprite(name, w, h, frames, origin, outline, draw, defs='', tiles=False):
+    """Register one picture. draw(k) returns the SVG of frame k in frame pixels.
+    tiles: laid side by side with copies of itself (its left and right edges meet)."""
     if name in SPRITES:
         raise ValueError(f'duplicate sprite {name}')
-    SPRITES[name] = dict(w=w, h=h, frames=frames, origin=list(origin), outline=outline, draw=draw, defs=defs)
+    SPRITES[name] = dict(w=w, h=h, frames=frames, origin=list(origin), outline=outline, draw=draw, defs=defs,
+                         tiles=tiles)
 
 
 def o_rect(x0, y0, x1, y1):

@@ -24,6 +24,11 @@ int StepClock::advance(double seconds) {
   return n;
 }
 
+Show showAfter(int steps, bool stale, bool displayKeepsPicture) {
+  if (steps > 0 || stale) return Show::NewScene;
+  return displayKeepsPicture ? Show::Nothing : Show::LastScene;
+}
+
 int pickChannel(std::span<const ChannelSlot> slots, int priority) {
   int best = -1;
   for (std::size_t i = 0; i < slots.size(); ++i) {

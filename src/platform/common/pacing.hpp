@@ -36,6 +36,15 @@ class StepClock {
   double acc_ = 0;
 };
 
+// What a display frame shows once its steps have run. A frame that ran no
+// step (every other frame of a 120 Hz display) has nothing new to draw:
+// where the display keeps the last picture (a browser's canvas) it shows
+// nothing; a window shows the last scene again, since its next buffer must
+// be filled and presenting may be what paces the loop. `stale` (no scene
+// yet, a new window size, lost textures) asks for a new scene whatever ran.
+enum class Show { NewScene, LastScene, Nothing };
+Show showAfter(int steps, bool stale, bool displayKeepsPicture);
+
 struct ChannelSlot {
   bool busy = false;
   int priority = 0;

@@ -164,6 +164,32 @@ void fill(Image dst, Area area, u32 rgb, std::uint8_t a) {
   }
 }
 
+void darken(Image dst, Area area, const std::uint8_t* ramp, bool across) {
+  const int x0 = std::max(area.x0, 0), x1 = std::min(area.x1, dst.w);
+  const int y0 = std::max(area.y0, 0), y1 = std::min(area.y1, dst.h);
+  if (x0 >= x1 || y0 >= y1) return;
+  const int n = x1 - x0;
+  // What each byte of a row keeps, as a word per pixel laid out as the
+  // pixels are, so the alpha byte keeps 255 whatever the byte order.
+  thread_local std::vector<u32> keep;
+  keep.resize(n);
+  auto keepOf = [](std::uint8_t a) {
+    const u32 k = 255u - a;
+    return 0xFF000000u | k << 16 | k << 8 | k;
+  };
+  if (across)
+    for (int i = 0; i < n; ++i) keep[i] = keepOf(ramp[x0 + i - area.x0]);
+  for (int y = y0; y < y1; ++y) {
+    if (!across) std::fill(keep.begin(), keep.end(), keepOf(ramp[y - area.y0]));
+    auto* b = reinterpret_cast<std::uint8_t*>(dst.px + static_cast<std::ptrdiff_t>(y) * dst.stride + x0);
+    const auto* k = reinterpret_cast<const std::uint8_t*>(keep.data());
+    for (int i = 0; i < 4 * n; ++i) {
+      const unsigned v = b[i] * k[i] + 128u;
+      b[i] = static_cast<std::uint8_t>((v + (v >> 8)) >> 8);
+    }
+  }
+}
+
 void copy(Image dst, const Source& src, int x, int y, Mods mods, bool flipX, bool flipY) {
   const int x0 = std::max(x, 0), x1 = std::min(x + src.w, dst.w);
   const int y0 = std::max(y, 0), y1 = std::min(y + src.h, dst.h);

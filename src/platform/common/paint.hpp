@@ -14,6 +14,7 @@
 //   paint::copy(scene, picture, 40, 60, {});                 // 1:1, blended
 //   paint::draw(scene, picture, {x, y, w * 1.5, h * 1.5, px, py, 30}, {});
 //   paint::turn(frame, scene, 5, 528, 392, 480, 320);         // a camera shake
+//   paint::darken(scene, {0, 0, 48, 784}, ramp, true);        // toward black, column by column
 #include <cstdint>
 
 namespace mv::paint {
@@ -64,6 +65,12 @@ void copy(Image dst, const Source& src, int x, int y, Mods mods, bool flipX = fa
 
 // Draws `src` as placed, tinted, faded and blended; clipped to the image.
 void draw(Image dst, const Source& src, const Placement& at, Mods mods);
+
+// Darkens `area` (clipped to the image) toward black along a ramp: the
+// column area.x0 + i (or the row area.y0 + i, when not `across`) is mixed
+// with black by ramp[i] / 255. `ramp` holds a value for every column (row)
+// of the whole area. An even mix of bytes, many at a time.
+void darken(Image dst, Area area, const std::uint8_t* ramp, bool across);
 
 // The whole of `src` turned `angle` degrees counterclockwise: the source
 // point (srcCx, srcCy) lands on the target point (dstCx, dstCy), each target

@@ -59,6 +59,8 @@ struct SdlHost::State {
   double lastX = 0, lastY = 0, lastRawX = 0, lastRawY = 0;
   Uint64 last = 0;
   Letterbox box;
+  int outW = 0, outH = 0;  // the output size the last scene was drawn for
+  bool stale = true;       // the last scene cannot be shown again
 };
 
 SdlHost::SdlHost(const HostOptions& o) : s_(std::make_unique<State>()) {
@@ -214,6 +216,10 @@ void SdlHost::handle(const SDL_Event& e) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       draw_->deviceReset();
+      s.stale = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      s.stale = true;
       break;
     case SDL_FINGERDOWN:
       if (!s.fingerDown && !background_) {
@@ -270,6 +276,7 @@ void SdlHost::toForeground() {
   background_ = false;
   s_->clock.reset();
   s_->last = SDL_GetPerformanceCounter();
+  s_->stale = true;
   audio_->unsuspend();
 }
 
@@ -301,9 +308,18 @@ bool SdlHost::frame() {
 
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  s.box = fitScreen(w, h, kScreenW, kScreenH);
-  draw_->setResolution(s.box.scale);
-  draw_->drawScene(game_->world());
+  const Show show = showAfter(steps, s.stale || w != s.outW || h != s.outH, kBrowser);
+  if (show == Show::Nothing) return !quit_;
+  if (show == Show::NewScene) {
+    s.outW = w, s.outH = h;
+    s.stale = false;
+    s.box = fitScreen(w, h, kScreenW, kScreenH);
+    draw_->setResolution(s.box.scale);
+    // The bars show the scene's world; the game never learns of them.
+    draw_->setBars((w - s.box.w) / 2.0 / s.box.scale, (h - s.box.h) / 2.0 / s.box.scale);
+    draw_->drawScene(game_->world());
+    ++scenes_;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   draw_->composite(s.box);

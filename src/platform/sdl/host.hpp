@@ -64,6 +64,8 @@ class SdlHost {
   // phone"): while it does the game is in the background, as for a hidden
   // page, and it comes back only once uncovered and shown.
   void setCovered(bool covered);
+  // Scenes drawn so far: frames that ran no step draw none.
+  std::int64_t scenesDrawn() const { return scenes_; }
   // Runs once, right after the first frame is presented.
   std::function<void()> onFirstFrame;
 
@@ -96,6 +98,7 @@ class SdlHost {
   bool covered_ = false;
   bool quit_ = false;
   bool presented_ = false;
+  std::int64_t scenes_ = 0;
 };
 
 }  // namespace mv

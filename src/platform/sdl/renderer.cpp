@@ -45,13 +45,26 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB888;
 
 // A camera shake turns the finished scene by at most this many degrees. The
-// scene is drawn this far beyond the screen's edges (screen pixels), with
-// the backgrounds stretched out to there, so the turn never uncovers a
-// corner and nothing needs enlarging. The margins are what a turn of
-// kMaxShake uncovers (turnedReach: 40 and 64) plus a few pixels for the
-// rounding.
+// scene is drawn beyond the screen's edges as far as the window shows (the
+// bars, where the window is not 3:2) and as far again as a turn of
+// kMaxShake uncovers of that, plus a few pixels for the rounding, with the
+// backgrounds going on out to there, so the turn never uncovers a corner
+// and nothing needs enlarging.
 constexpr double kMaxShake = 8;
-constexpr int kMarginX = 48, kMarginY = 72;
+constexpr double kSpareMargin = 8;
+// Everything but a background that lies wholly beyond the screen's edges
+// fades out over this many screen pixels: what comes in or leaves is seen
+// nearing the screen, and what waits off screen stays unseen in the bars.
+constexpr double kOutsideFade = 48;
+// The bars darken toward the window's edges, to this much black at the
+// edge: the play is on the screen, the bars only go on with its world.
+constexpr double kBarDim = 0.55;
+// How much black, u of the way across a bar (0 at the screen's edge, 1 at
+// the window's and beyond), eased at both ends.
+double barShade(double u) {
+  u = std::clamp(u, 0.0, 1.0);
+  return kBarDim * u * u * (3 - 2 * u);
+}
 
 // A picture as decoded on a worker thread.
 struct Decoded {
@@ -121,13 +134,15 @@ struct SdlRenderer::Impl {
   SDL_Texture* scene = nullptr;
   SDL_Texture* frame = nullptr;   // capture target
   SDL_Texture* turned = nullptr;  // the scene turned, with the software renderer
+  Picture rampAcross, rampDown;   // the bars' darkening: black, fading in to the right, and down
   paint::Image canvas;            // the scene's pixels while the software renderer draws it
   int sceneW = 0, sceneH = 0;     // with the margins, in target pixels
   int marginW = 0, marginH = 0;   // in target pixels
   double res = 1;
   double camX = 0, camY = 0, camAngle = 0;
   double offX = 0, offY = 0;      // where the screen's (0, 0) lies in the scene, screen pixels
-  double uncoveredX = 0, uncoveredY = 0;  // how far beyond the edges the turn shows, screen pixels
+  double barX = 0, barY = 0;      // how far the window shows beyond the screen's edges, screen pixels
+  double uncoveredX = 0, uncoveredY = 0;  // how far beyond the edges the composite shows: bars and turn
   PictureLists lists;
   std::string screen;             // the screen last drawn
   const PictureGroup* group = nullptr;
@@ -215,6 +230,8 @@ struct SdlRenderer::Impl {
   void dropTextures() {
     for (Picture& p : pictures) drop(p);
     dropTexts();
+    drop(rampAcross);
+    drop(rampDown);
     for (SDL_Texture** t : {&white, &scene, &frame, &turned}) {
       if (*t) SDL_DestroyTexture(*t);
       *t = nullptr;
@@ -432,6 +449,96 @@ struct SdlRenderer::Impl {
     return white;
   }
 
+  // How much of a thing's alpha shows when it spans l..r, t..b (screen
+  // pixels): all of it when it reaches the screen, less the farther it lies
+  // beyond the edges (kOutsideFade).
+  static double outsideFade(double l, double t, double r, double b) {
+    const double d = std::max({l - kScreenW, -r, t - kScreenH, -b});
+    return d <= 0 ? 1 : std::max(0.0, 1 - d / kOutsideFade);
+  }
+
+  // A picture of black going from nothing to kBarDim over 64 pixels,
+  // across or down, for a graphics card to stretch over the bars.
+  Picture& ramp(bool across) {
+    Picture& p = across ? rampAcross : rampDown;
+    if (p.tried) return p;
+    p.tried = true;
+    constexpr int kLen = 64;
+    const int w = across ? kLen : 1, h = across ? 1 : kLen;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+    if (!surf) return p;
+    for (int i = 0; i < kLen; ++i) {
+      auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surf->pixels) + (across ? 0 : i * surf->pitch));
+      px[across ? i : 0] = static_cast<Uint32>(byte(barShade((i + 0.5) / kLen))) << 24;
+    }
+    p.frameW = w, p.texH = h;
+    p.tex = SDL_CreateTextureFromSurface(r, surf);
+    SDL_FreeSurface(surf);
+    if (p.tex) {
+      SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    }
+    return p;
+  }
+
+  // Darkens the bars, over the scene, toward the window's edges, and what a
+  // shake turns into view beyond them at the darkest.
+  void dimBars() {
+    if (canvas.px) return dimCanvas();
+    const paint::Mods plain{255, 255, 255, 255};
+    const float sw = static_cast<float>(sceneW / res), sh = static_cast<float>(sceneH / res);
+    const float ox = static_cast<float>(offX), oy = static_cast<float>(offY);
+    const float bx = static_cast<float>(barX), by = static_cast<float>(barY);
+    const float beyondX = static_cast<float>(uncoveredX - barX), beyondY = static_cast<float>(uncoveredY - barY);
+    if (barX >= 0.5) {
+      Picture& p = ramp(true);
+      if (!p.tex) return;
+      const SDL_Rect all{0, 0, p.frameW, 1}, darkest{p.frameW - 1, 0, 1, 1};
+      place(p, all, {ox - bx, 0, bx, sh}, 0, {0, 0}, SDL_FLIP_HORIZONTAL, plain);
+      place(p, all, {ox + static_cast<float>(kScreenW), 0, bx, sh}, 0, {0, 0}, 0, plain);
+      if (beyondX > 0) {
+        place(p, darkest, {ox - bx - beyondX, 0, beyondX, sh}, 0, {0, 0}, 0, plain);
+        place(p, darkest, {ox + static_cast<float>(kScreenW) + bx, 0, beyondX, sh}, 0, {0, 0}, 0, plain);
+      }
+    }
+    if (barY >= 0.5) {
+      Picture& p = ramp(false);
+      if (!p.tex) return;
+      const SDL_Rect all{0, 0, 1, p.texH}, darkest{0, p.texH - 1, 1, 1};
+      place(p, all, {0, oy - by, sw, by}, 0, {0, 0}, SDL_FLIP_VERTICAL, plain);
+      place(p, all, {0, oy + static_cast<float>(kScreenH), sw, by}, 0, {0, 0}, 0, plain);
+      if (beyondY > 0) {
+        place(p, darkest, {0, oy - by - beyondY, sw, beyondY}, 0, {0, 0}, 0, plain);
+        place(p, darkest, {0, oy + static_cast<float>(kScreenH) + by, sw, beyondY}, 0, {0, 0}, 0, plain);
+      }
+    }
+  }
+
+  // dimBars in our own pixels: the shade of each column (row) of the bars
+  // and beyond, out to what the composite can show.
+  void dimCanvas() {
+    for (const bool across : {true, false}) {
+      const double bar = across ? barX : barY;
+      if (bar < 0.5) continue;
+      const int margin = across ? marginW : marginH;
+      const int reach = std::min(margin, static_cast<int>(std::ceil((across ? uncoveredX : uncoveredY) * res)));
+      const int inner = across ? sceneW - 2 * marginW : sceneH - 2 * marginH;
+      thread_local std::vector<std::uint8_t> out, in;  // from the screen's edge outward, and its mirror
+      out.resize(reach);
+      in.resize(reach);
+      for (int j = 0; j < reach; ++j) out[j] = in[reach - 1 - j] = byte(barShade((j + 0.5) / res / bar));
+      const int a0 = margin - reach, b0 = margin + inner;
+      const int len = across ? sceneH : sceneW;
+      if (across) {
+        paint::darken(canvas, {a0, 0, margin, len}, in.data(), true);
+        paint::darken(canvas, {b0, 0, b0 + reach, len}, out.data(), true);
+      } else {
+        paint::darken(canvas, {0, a0, len, margin}, in.data(), false);
+        paint::darken(canvas, {0, b0, len, b0 + reach}, out.data(), false);
+      }
+    }
+  }
+
   // A texture of w x h that the renderer draws into (a target) or that we
   // write ourselves (streaming), made again when the size changes.
   SDL_Texture* target(SDL_Texture*& t, int w, int h, int access = SDL_TEXTUREACCESS_TARGET) {
@@ -489,6 +596,11 @@ void SdlRenderer::setResolution(double scale) {
   d_->dropTexts();
 }
 
+void SdlRenderer::setBars(double x, double y) {
+  d_->barX = std::clamp(x, 0.0, kScreenW);
+  d_->barY = std::clamp(y, 0.0, kScreenH);
+}
+
 std::size_t SdlRenderer::picturesDecoded() const { return d_->decoded; }
 
 std::vector<std::string> SdlRenderer::loadedPictures() const {
@@ -505,9 +617,14 @@ void SdlRenderer::drawScene(const World& world) {
   d.enterScreen(world.screen(), world.sprites());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(d.r, &info);
+  // What the window shows around the screen, and what the largest shake
+  // uncovers of that.
+  const double viewW = kScreenW + 2 * d.barX, viewH = kScreenH + 2 * d.barY;
+  const Vec2 most = turnedReach(kMaxShake, viewW, viewH);
+  const double spanX = d.barX + std::ceil(most.x) + kSpareMargin, spanY = d.barY + std::ceil(most.y) + kSpareMargin;
   auto sizes = [&](int& w, int& h) {
-    d.marginW = static_cast<int>(std::lround(kMarginX * d.res));
-    d.marginH = static_cast<int>(std::lround(kMarginY * d.res));
+    d.marginW = static_cast<int>(std::lround(spanX * d.res));
+    d.marginH = static_cast<int>(std::lround(spanY * d.res));
     w = static_cast<int>(std::lround(kScreenW * d.res)) + 2 * d.marginW;
     h = static_cast<int>(std::lround(kScreenH * d.res)) + 2 * d.marginH;
   };
@@ -517,7 +634,7 @@ void SdlRenderer::drawScene(const World& world) {
   const int maxW = info.max_texture_width > 0 ? info.max_texture_width : w;
   const int maxH = info.max_texture_height > 0 ? info.max_texture_height : h;
   if (w > maxW || h > maxH) {
-    setResolution(std::min(maxW / (kScreenW + 2 * kMarginX), maxH / (kScreenH + 2 * kMarginY)));
+    setResolution(std::min(maxW / (kScreenW + 2 * spanX), maxH / (kScreenH + 2 * spanY)));
     sizes(w, h);
   }
   SDL_Texture* scene = d.target(d.scene, w, h, d.software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET);
@@ -526,21 +643,23 @@ void SdlRenderer::drawScene(const World& world) {
   d.offX = d.marginW / d.res, d.offY = d.marginH / d.res;
   const Camera& cam = world.camera();
   d.camX = cam.x, d.camY = cam.y, d.camAngle = std::clamp(cam.angle, -kMaxShake, kMaxShake);
-  // What the turn shows beyond the edges, with two pixels for the rounding.
-  const Vec2 reach = turnedReach(d.camAngle, kScreenW, kScreenH);
-  d.uncoveredX = d.camAngle == 0 ? 0 : std::ceil(reach.x) + 2;
-  d.uncoveredY = d.camAngle == 0 ? 0 : std::ceil(reach.y) + 2;
+  // What the composite shows beyond the edges: the bars, and what the turn
+  // uncovers of them, with two pixels for the rounding.
+  const Vec2 reach = turnedReach(d.camAngle, viewW, viewH);
+  d.uncoveredX = d.barX + (d.camAngle == 0 ? 0 : std::ceil(reach.x) + 2);
+  d.uncoveredY = d.barY + (d.camAngle == 0 ? 0 : std::ceil(reach.y) + 2);
   if (d.software) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(scene, nullptr, &pixels, &pitch) != 0) return;
     d.canvas = paint::Image{static_cast<std::uint32_t*>(pixels), w, h, pitch / 4};
-    // Only what the composite can show is cleared: the screen, and under a
-    // shake what the turn uncovers.
+    // Only what the composite can show is cleared: the screen, the bars,
+    // and under a shake what the turn uncovers.
     const int gx = std::min(d.marginW, static_cast<int>(std::ceil(d.uncoveredX * d.res))),
               gy = std::min(d.marginH, static_cast<int>(std::ceil(d.uncoveredY * d.res)));
     paint::fill(d.canvas, {d.marginW - gx, d.marginH - gy, w - d.marginW + gx, h - d.marginH + gy}, 0, 255);
     world.draw(*this);
+    d.dimBars();
     d.canvas = paint::Image{};
     SDL_UnlockTexture(scene);
   } else {
@@ -550,6 +669,7 @@ void SdlRenderer::drawScene(const World& world) {
     SDL_SetRenderDrawColor(d.r, 0, 0, 0, 255);
     SDL_RenderClear(d.r);
     world.draw(*this);
+    d.dimBars();
     SDL_SetRenderTarget(d.r, prev);
   }
   if (++d.frameNo % 60 == 0) d.sweepTexts();
@@ -560,14 +680,20 @@ void SdlRenderer::composite(const Letterbox& box) {
   if (!d.scene || box.w <= 0 || box.h <= 0) return;
   const int innerW = d.sceneW - 2 * d.marginW, innerH = d.sceneH - 2 * d.marginH;
   const double k = static_cast<double>(box.w) / innerW;
+  // The screen and the bars around it, in scene pixels and window pixels.
+  const int bw = std::min(d.marginW, static_cast<int>(std::lround(d.barX * d.res)));
+  const int bh = std::min(d.marginH, static_cast<int>(std::lround(d.barY * d.res)));
+  const int viewW = innerW + 2 * bw, viewH = innerH + 2 * bh;
+  const SDL_FRect view{static_cast<float>(box.x - bw * k), static_cast<float>(box.y - bh * k),
+                       static_cast<float>(viewW * k), static_cast<float>(viewH * k)};
   if (d.camAngle == 0) {
-    const SDL_Rect src{d.marginW, d.marginH, innerW, innerH};
-    const SDL_Rect dst{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(d.r, d.scene, &src, &dst);
+    const SDL_Rect src{d.marginW - bw, d.marginH - bh, viewW, viewH};
+    SDL_RenderCopyF(d.r, d.scene, &src, &view);
     return;
   }
   if (!d.software) {
-    const SDL_Rect clip{box.x, box.y, box.w, box.h};
+    const SDL_Rect clip{static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(view.y)),
+                        static_cast<int>(std::ceil(view.w)), static_cast<int>(std::ceil(view.h))};
     // A graphics card turns the whole scene, filtered, for nothing. The
     // game's angles turn counterclockwise; SDL's clockwise.
     const SDL_FRect dst{static_cast<float>(box.x - d.marginW * k), static_cast<float>(box.y - d.marginH * k),
@@ -578,20 +704,20 @@ void SdlRenderer::composite(const Letterbox& box) {
     return;
   }
   // In software the scene is turned pixel by pixel into a texture of the
-  // screen's size, each pixel taking the scene pixel its centre falls in.
-  SDL_Texture* t = d.target(d.turned, innerW, innerH, SDL_TEXTUREACCESS_STREAMING);
+  // screen's and the bars' size, each pixel taking the scene pixel its
+  // centre falls in.
+  SDL_Texture* t = d.target(d.turned, viewW, viewH, SDL_TEXTUREACCESS_STREAMING);
   void *from = nullptr, *to = nullptr;
   int fromPitch = 0, toPitch = 0;
   if (!t || SDL_LockTexture(d.scene, nullptr, &from, &fromPitch) != 0) return;
   if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
     const paint::Source scene{static_cast<const std::uint32_t*>(from), d.sceneW, d.sceneH, fromPitch / 4, true};
-    paint::turn(paint::Image{static_cast<std::uint32_t*>(to), innerW, innerH, toPitch / 4}, scene, d.camAngle,
-                d.sceneW / 2.0, d.sceneH / 2.0, innerW / 2.0, innerH / 2.0);
+    paint::turn(paint::Image{static_cast<std::uint32_t*>(to), viewW, viewH, toPitch / 4}, scene, d.camAngle,
+                d.sceneW / 2.0, d.sceneH / 2.0, viewW / 2.0, viewH / 2.0);
     SDL_UnlockTexture(t);
   }
   SDL_UnlockTexture(d.scene);
-  const SDL_Rect dst{box.x, box.y, box.w, box.h};
-  SDL_RenderCopy(d.r, t, nullptr, &dst);
+  SDL_RenderCopyF(d.r, t, nullptr, &view);
 }
 
 bool SdlRenderer::capture(const World& world, std::vector<std::uint8_t>& rgba) {
@@ -633,13 +759,23 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
   Impl& d = *d_;
   const double ax = std::abs(xscale), ay = std::abs(yscale);
   if (s.w <= 0 || s.h <= 0 || ax == 0 || ay == 0 || alpha <= 0) return;
-  Impl::Picture& p = d.picture(s);
   // The origin stays fixed under a mirror: it moves to the other side of the
   // picture as the picture flips about it.
   const double ox = xscale < 0 ? s.w - s.originX : s.originX;
   const double oy = yscale < 0 ? s.h - s.originY : s.originY;
   const SDL_FPoint centre{static_cast<float>(ox * ax), static_cast<float>(oy * ay)};
   const double left = x - d.camX - centre.x, top = y - d.camY - centre.y;
+  {
+    // A turned picture is taken as the circle its corners turn on.
+    const double reach = angle == 0 ? 0
+                                    : std::hypot(std::max<double>(centre.x, s.w * ax - centre.x),
+                                                 std::max<double>(centre.y, s.h * ay - centre.y));
+    const double px = left + centre.x, py = top + centre.y;
+    alpha *= angle == 0 ? Impl::outsideFade(left, top, left + s.w * ax, top + s.h * ay)
+                        : Impl::outsideFade(px - reach, py - reach, px + reach, py + reach);
+    if (alpha <= 0) return;
+  }
+  Impl::Picture& p = d.picture(s);
   const SDL_FRect dst{static_cast<float>(left + d.offX), static_cast<float>(top + d.offY),
                       static_cast<float>(s.w * ax), static_cast<float>(s.h * ay)};
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
@@ -651,36 +787,54 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
     src = SDL_Rect{f * p.frameW, 0, p.frameW, p.texH};
   }
   d.place(p, src, dst, angle, centre, flip, mods);
-  // Under a shake the turned scene shows what lies beyond the screen's
-  // edges: a background (unturned, unmirrored, as wide or as tall as the
-  // screen) goes on past each edge it reaches as its own mirror image.
-  if (d.camAngle == 0 || angle != 0 || flip != 0 || !have) return;
+  // The bars, and under a shake the turned scene, show what lies beyond the
+  // screen's edges: a background (unturned, unmirrored) as wide as the
+  // screen goes on past its left and right edges as its own mirror image,
+  // one as tall as the screen past the top and bottom; a picture that
+  // tiles goes on as copies of itself where they lie wholly beyond the
+  // screen (on it, the game draws its own). A strip along one edge (the
+  // walking strip) stays on the screen.
+  if ((d.uncoveredX == 0 && d.uncoveredY == 0) || angle != 0 || flip != 0 || !have) return;
   const double right = left + dst.w, bottom = top + dst.h;
   const bool wide = left <= 0.5 && right >= kScreenW - 0.5, tall = top <= 0.5 && bottom >= kScreenH - 0.5;
-  if (!wide && !tall) return;
-  const bool ext[2][2] = {{left <= 0.5, right >= kScreenW - 0.5}, {top <= 0.5, bottom >= kScreenH - 0.5}};
+  const bool tiles = s.tiles && dst.w >= kScreenW - 0.5;
+  if (!wide && !tall && !tiles) return;
+  // Pieces along each axis: where their pixels come from, where they go,
+  // mirrored or not. The first is the picture itself.
+  struct Piece {
+    int from, len;
+    float to, size;
+    bool mirror;
+  };
+  Piece cols[5], rows[3];
+  int nc = 0, nr = 0;
+  cols[nc++] = {src.x, src.w, dst.x, dst.w, false};
+  rows[nr++] = {src.y, src.h, dst.y, dst.h, false};
   // Source pixels of each strip, at most the whole frame.
   const int sw = std::clamp(static_cast<int>(std::ceil(d.uncoveredX / ax)), 1, src.w);
   const int sh = std::clamp(static_cast<int>(std::ceil(d.uncoveredY / ay)), 1, src.h);
   const float dw = static_cast<float>(sw * ax), dh = static_cast<float>(sh * ay);
-  for (int col = -1; col <= 1; ++col) {
-    for (int row = -1; row <= 1; ++row) {
-      if ((col == 0 && row == 0) || (col != 0 && !ext[0][col > 0]) || (row != 0 && !ext[1][row > 0])) continue;
-      SDL_Rect from = src;
-      SDL_FRect to = dst;
-      if (col != 0) {
-        from.w = sw;
-        if (col > 0) from.x = src.x + src.w - sw;
-        to.w = dw;
-        to.x = col < 0 ? dst.x - dw : dst.x + dst.w;
-      }
-      if (row != 0) {
-        from.h = sh;
-        if (row > 0) from.y = src.y + src.h - sh;
-        to.h = dh;
-        to.y = row < 0 ? dst.y - dh : dst.y + dst.h;
-      }
-      const int mirror = (col != 0 ? SDL_FLIP_HORIZONTAL : 0) | (row != 0 ? SDL_FLIP_VERTICAL : 0);
+  if (tiles) {
+    for (int k = -2; k <= 2; ++k) {
+      const double l = left + k * dst.w, r = l + dst.w;
+      if (k != 0 && (r <= 0.5 || l >= kScreenW - 0.5) && r > -d.uncoveredX && l < kScreenW + d.uncoveredX)
+        cols[nc++] = {src.x, src.w, static_cast<float>(dst.x + k * dst.w), dst.w, false};
+    }
+  } else if (wide && d.uncoveredX > 0) {
+    cols[nc++] = {src.x, sw, dst.x - dw, dw, true};
+    cols[nc++] = {src.x + src.w - sw, sw, dst.x + dst.w, dw, true};
+  }
+  if (tall && d.uncoveredY > 0) {
+    rows[nr++] = {src.y, sh, dst.y - dh, dh, true};
+    rows[nr++] = {src.y + src.h - sh, sh, dst.y + dst.h, dh, true};
+  }
+  for (int c = 0; c < nc; ++c) {
+    for (int rw = 0; rw < nr; ++rw) {
+      if (c == 0 && rw == 0) continue;
+      const Piece &pc = cols[c], &pr = rows[rw];
+      const SDL_Rect from{pc.from, pr.from, pc.len, pr.len};
+      const SDL_FRect to{pc.to, pr.to, pc.size, pr.size};
+      const int mirror = (pc.mirror ? SDL_FLIP_HORIZONTAL : 0) | (pr.mirror ? SDL_FLIP_VERTICAL : 0);
       d.place(p, from, to, 0, SDL_FPoint{0, 0}, mirror, mods);
     }
   }
@@ -688,17 +842,14 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
 
 void SdlRenderer::rect(double x0, double y0, double x1, double y1, Color c, double alpha) {
   Impl& d = *d_;
-  if (alpha <= 0) return;
-  const Uint8 a = byte(alpha);
   double l = std::min(x0, x1) - d.camX, t = std::min(y0, y1) - d.camY;
   double r = std::max(x0, x1) - d.camX, b = std::max(y0, y1) - d.camY;
-  if (d.camAngle != 0 && ((l <= 0.5 && r >= kScreenW - 0.5) || (t <= 0.5 && b >= kScreenH - 0.5))) {
-    // A rectangle as wide or as tall as the screen is a background too.
-    if (l <= 0.5) l -= d.uncoveredX;
-    if (r >= kScreenW - 0.5) r += d.uncoveredX;
-    if (t <= 0.5) t -= d.uncoveredY;
-    if (b >= kScreenH - 0.5) b += d.uncoveredY;
-  }
+  alpha *= Impl::outsideFade(l, t, r, b);
+  if (alpha <= 0) return;
+  const Uint8 a = byte(alpha);
+  // A rectangle as wide or as tall as the screen is a background too.
+  if (l <= 0.5 && r >= kScreenW - 0.5) l -= d.uncoveredX, r += d.uncoveredX;
+  if (t <= 0.5 && b >= kScreenH - 0.5) t -= d.uncoveredY, b += d.uncoveredY;
   const Uint8 cr = channel(c.r), cg = channel(c.g), cb = channel(c.b);
   if (d.canvas.px) {
     auto edge = [&](double v, double off) { return static_cast<int>(std::floor((v + off) * d.res)); };
@@ -759,6 +910,8 @@ void SdlRenderer::text(std::string_view fontName, std::string_view s, double x, 
   if (align == Align::Center) left -= w / 2;
   else if (align == Align::Right) left -= w;
   double top = y - d.camY + d.offY - h / 2;
+  alpha *= Impl::outsideFade(left - d.offX, top - d.offY, left - d.offX + w, top - d.offY + h);
+  if (alpha <= 0) return;
   // On whole target pixels, so glyphs stay as sharp as they were rendered.
   left = std::round(left * d.res) / d.res;
   top = std::round(top * d.res) / d.res;

@@ -20,7 +20,10 @@
 // A camera shake turns the finished scene, never enlarged: the scene is
 // drawn a margin beyond the screen's edges, where backgrounds (pictures
 // and rectangles as wide or as tall as the screen) go on as their mirror
-// images, so the turned corners are never empty.
+// images and pictures that tile (the street) as copies of themselves, so
+// the turned corners are never empty. The same margin fills the bars of a
+// window wider or taller than the screen (setBars); anything else that
+// lies wholly beyond the screen fades out within a few pixels of it.
 //
 // With a graphics card, SDL draws the pictures (textures) and turns the
 // scene. With SDL's software renderer, the pictures stay plain surfaces and
@@ -62,6 +65,12 @@ class SdlRenderer final : public Canvas {
   // this much larger than 960 x 640 and text is rasterised at this size, so
   // a big window shows sharp text. Changing it drops the text cache.
   void setResolution(double scale);
+  // How far the window shows beyond the screen's edges on each side, in
+  // screen pixels (0 by default: the bars of a window that is not 3:2). The
+  // scene is drawn out to there, backgrounds going on past the edges, and
+  // darkened toward the window's edges; composite() fills the bars around
+  // its box with it. The game never learns of it: only drawing changes.
+  void setBars(double x, double y);
   // Loads the pictures of the world's screen if it has just started (and
   // frees the ones it does not need); drawScene does this first itself.
   void prepare(const World& world);
@@ -70,7 +79,8 @@ class SdlRenderer final : public Canvas {
   void drawScene(const World& world);
   // Copies the last scene onto the current render target into `box`,
   // turned by the last scene's camera angle (at most 8 degrees either way)
-  // about the box centre; drawing is clipped to the box.
+  // about the box centre, and the bars around it; drawing is clipped to
+  // the box and its bars.
   void composite(const Letterbox& box);
   // drawScene + composite into a 960 x 640 image, read back as RGBA bytes
   // (row by row from the top, 4 bytes a pixel). False when the renderer

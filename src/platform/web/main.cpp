@@ -96,6 +96,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mavrok_status() {
     mv::World& w = a->game->world();
     const mv::GameState& g = a->game->state();
     j["frames"] = a->frames;
+    j["draws"] = a->host.scenesDrawn();
     j["step"] = w.frame();
     j["screen"] = w.screen();
     j["background"] = a->host.inBackground();

@@ -14,7 +14,7 @@ add_executable(mavrok_web ${MAVROK_WEB_SRC}/main.cpp ${MAVROK_WEB_SRC}/saves.cpp
 target_compile_options(mavrok_web PRIVATE ${MAVROK_WARNINGS})
 target_link_libraries(mavrok_web PRIVATE mavrok_sdl)
 set_target_properties(mavrok_web PROPERTIES OUTPUT_NAME mavrok SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${MAVROK_WEB_PAGE}
-  LINK_DEPENDS "${MAVROK_WEB_SRC}/pre.js;${MAVROK_WEB_SRC}/phone.js;${MAVROK_WEB_SRC}/library-funcs.json")
+  LINK_DEPENDS "${MAVROK_WEB_SRC}/pre.js;${MAVROK_WEB_SRC}/phone.js;${MAVROK_WEB_SRC}/library-funcs.json;${MAVROK_WEB_SRC}/pixel-ratio.js")
 target_link_options(mavrok_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -27,6 +27,7 @@ target_link_options(mavrok_web PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${MAVROK_WEB_SRC}/library-funcs.json
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   --pre-js ${MAVROK_WEB_SRC}/pre.js
+  --js-library ${MAVROK_WEB_SRC}/pixel-ratio.js
   # SHELL: a second --pre-js alone would be dropped as a repeated option.
   "SHELL:--pre-js ${MAVROK_WEB_SRC}/phone.js")
 
