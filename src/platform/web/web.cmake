@@ -19,6 +19,8 @@ target_link_options(mavrok_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
+  # The smaller allocator: the game allocates little once a screen is up.
+  -sMALLOC=emmalloc
   # The data package is a file of its own (below), loaded by the page.
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
