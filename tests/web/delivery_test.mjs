@@ -131,8 +131,8 @@ async function main() {
       'the wasm goes out compressed (brotli)', `${wasm.headers.get('content-encoding')}`);
     const first = plan.packages[0];
     check(first.name === 'boot' && plan.packages.length > 3 && plan.screens.Logo === 0 &&
-      plan.screens.Level_1 === plan.screens.Loading && plan.screens.Level_1 > 0,
-      'the packages come in order: the start first, the run with its Loading screen later',
+      plan.screens.Loading > 0 && plan.screens.Level_1 >= plan.screens.Loading && plan.run.includes('Level_1'),
+      'the packages come in order: the start first, the run\'s later',
       plan.packages.map((p) => p.name).join(' '));
 
     // --- installable ---------------------------------------------------------

@@ -117,17 +117,22 @@ async function prepareMedia() {
 // --- the delivery order ------------------------------------------------------
 // The logo's screen first (the game starts with it), then the screen a first
 // visit meets next (the tutorial), the menu, the run (its Loading screen
-// waits for all of it), the music (a track asked for before it is there
-// starts once it arrives), and what the game needs only after a run.
+// waits for its pictures and effects, the run itself for its music too),
+// what follows a run, and the rest. A track asked for before it is there
+// starts once it arrives. While a run's screens are up nothing else is
+// fetched (delivery.js), so the run never shares the network or the
+// processor with a download.
 const ORDER = [
   { name: 'boot', groups: ['logo'], extra: [...files.keys()] },
   { name: 'tutorial', groups: ['tutorial'] },
   { name: 'menu', groups: ['main menu'] },
   { name: 'run', groups: ['run'] },
+  { name: 'music-run', music: ['music_run'], screens: ['Level_1'] },
+  { name: 'results', groups: ['results'] },
   { name: 'music-menu', music: ['music_menu'] },
-  { name: 'music-run', music: ['music_run'] },
-  { name: 'more', groups: ['results', 'store', 'options and credits'], rest: true },
+  { name: 'more', groups: ['store', 'options and credits'], rest: true },
 ];
+const RUN_GROUP = 'run';
 
 function packagesOf() {
   const placed = new Set();
@@ -150,6 +155,7 @@ function packagesOf() {
       for (const screen of g.screens) groupPackage[screen] = packages.length;
     }
     for (const t of step.music || []) take(`/assets/music/${t}.ogg`);
+    for (const screen of step.screens || []) groupPackage[screen] = packages.length;
     if (step.rest) for (const p of [...files.keys()].sort()) take(p);
     packages.push({ name: step.name, paths });
   }
@@ -269,6 +275,7 @@ async function main() {
     wasmBytes: fs.statSync(path.join(out, names['mavrok.wasm'])).size,
     packages: delivered.map(({ name, url, bytes }) => ({ name, url, bytes })),
     screens: groupPackage,
+    run: lists.find((g) => g.name === RUN_GROUP).screens,
   };
   const html = fs.readFileSync(path.join(pageSrc, 'index.html'), 'utf8')
     .replaceAll('@PAGE_CSS@', names['page.css'])

@@ -5,8 +5,11 @@
 // before the game starts; the others are fetched one after the other from
 // then on and written as each arrives. A screen whose package has not been
 // written waits (the game asks Module.mavrokScreenReady) behind the loading
-// bar. Once everything is here the service worker is registered, and it
-// keeps the whole game for the next visit and for offline play.
+// bar. While the run's screens are up nothing but what the run needs is
+// fetched: a download of anything else is broken off there and started
+// again once the run is over. Once everything is here the service worker
+// is registered, and it keeps the whole game for the next visit and for
+// offline play.
 (function () {
   var plan = window.mavrokDelivery;
   var packages = plan.packages;
@@ -15,6 +18,7 @@
     received: 0,         // bytes of all packages and the wasm so far
     fetching: null,      // name of the package on its way
     waitingFor: null,    // the screen held back for its files
+    broken: 0,           // downloads broken off for a run
     error: null,
     serviceWorker: 'none',
   };
@@ -91,21 +95,22 @@
     }
   }
 
-  function fetchPackage(i) {
-    state.fetching = packages[i].name;
-    return fetch(packages[i].url).then(function (res) {
+  function fetchPackage(i, signal) {
+    return fetch(packages[i].url, signal ? { signal: signal } : {}).then(function (res) {
       return readAll(res, counted);
     }).then(function (buf) {
       bodies.push({ index: i, buf: buf });
       bodies.sort(function (a, b) { return a.index - b.index; });
-      state.fetching = null;
       flush();
     });
   }
 
+  // Asked for as soon as the page runs, not when mavrok.js gets to it.
+  var wasmResponse = fetch(plan.wasm);
+
   // The wasm streams into the compiler as it downloads, counted for the bar.
   Module.instantiateWasm = function (imports, done) {
-    fetch(plan.wasm).then(function (res) {
+    wasmResponse.then(function (res) {
       if (!res.ok) throw new Error(plan.wasm + ': ' + res.status);
       var source = res;
       if (res.body && window.TransformStream) {
@@ -117,7 +122,7 @@
       return WebAssembly.instantiateStreaming(source, imports);
     }).then(function (r) {
       wasmHere = true;
-      fetchLater();
+      pump();
       done(r.instance, r.module);
     }).catch(function (e) { fail(String(e && e.message || e)); });
     return {};
@@ -125,22 +130,49 @@
 
   var bootHere = false;
   var wasmHere = false;
-  var laterStarted = false;
-  // The later packages, one at a time once the start's own bytes are in, so
-  // they never slow the first frame.
-  function fetchLater() {
-    if (laterStarted || !bootHere || !wasmHere) return;
-    laterStarted = true;
-    var chain = Promise.resolve();
-    for (var i = 1; i < packages.length; i++) {
-      chain = chain.then(fetchPackage.bind(null, i));
+  var next = 1;             // the next package to fetch
+  var inFlight = null;      // { index, abort }
+  var inRun = false;        // one of the run's screens is up
+  var runNeeds = 0;         // packages the run's screens need
+  (plan.run || []).forEach(function (s) { runNeeds = Math.max(runNeeds, neededFor(s)); });
+
+  // The later packages, one at a time once the start's own bytes are in (so
+  // they never slow the first frame), and during a run only the run's own.
+  function pump() {
+    if (inFlight || !bootHere || !wasmHere || next >= packages.length) return;
+    if (inRun && next >= runNeeds) return;
+    var i = next;
+    var ctl = window.AbortController ? new AbortController() : null;
+    inFlight = { index: i, abort: ctl ? ctl.abort.bind(ctl) : null };
+    state.fetching = packages[i].name;
+    fetchPackage(i, ctl && ctl.signal).then(function () {
+      inFlight = null;
+      state.fetching = null;
+      next = i + 1;
+      pump();
+    }, function (e) {
+      inFlight = null;
+      state.fetching = null;
+      if (e && e.name === 'AbortError') pump();
+      else fail(String(e && e.message || e));
+    });
+  }
+
+  // A screen starts: the run's screens break off what they do not need.
+  function entered(screen) {
+    var run = (plan.run || []).indexOf(screen) >= 0;
+    if (run === inRun) return;
+    inRun = run;
+    if (inRun && inFlight && inFlight.index >= runNeeds && inFlight.abort) {
+      state.broken++;
+      inFlight.abort();
     }
-    chain.catch(function (e) { fail(String(e && e.message || e)); });
+    if (!inRun) pump();
   }
 
   var boot = fetchPackage(0).then(function () {
     bootHere = true;
-    fetchLater();
+    pump();
   });
   boot.catch(function (e) { fail(String(e && e.message || e)); });
 
@@ -176,6 +208,7 @@
       state.waitingFor = null;
       loading.classList.add('done');
     }
+    if (ready) entered(screen);
     return ready;
   };
   Module.mavrokDelivery = state;
