@@ -156,7 +156,10 @@ async function main() {
       await page.goto(url);
       await firstFrame(page, net, 'b, first visit past the tutorial');
       await menuAndRun(page, cdp, net, 'b, first visit past the tutorial');
-      // The service worker's copy is made once every package is here.
+      // The player leaves the run (nothing more is fetched while it plays);
+      // the service worker's copy is made once every package is here.
+      await page.reload();
+      await until(page, (x) => x.firstFrameMs !== null, 180000);
       if (await page.evaluate(() => !!Module.mavrokDelivery)) {
         await page.waitForFunction(() => Module.mavrokDelivery.serviceWorker === 'ready', null, { timeout: 300000, polling: 500 });
       }
