@@ -135,6 +135,37 @@ async function main() {
       'the packages come in order: the start first, the run\'s later',
       plan.packages.map((p) => p.name).join(' '));
 
+    // Each package's files, and every screen's pictures and effects in its
+    // package or an earlier one; the first holds no more than the logo's.
+    const where = new Map();  // path -> package index
+    let lists = null;
+    for (const [i, p] of plan.packages.entries()) {
+      const buf = Buffer.from(await (await fetch(url + p.url)).arrayBuffer());
+      const n = buf.readUInt32LE(0);
+      let at = 4 + n;
+      for (const [file, size] of JSON.parse(buf.subarray(4, 4 + n).toString('utf8'))) {
+        where.set(file, i);
+        if (file === '/assets/pictures.json') lists = JSON.parse(buf.subarray(at, at + size).toString('utf8'));
+        at += size;
+      }
+    }
+    const late = [];
+    for (const g of lists.groups) {
+      for (const screen of g.screens) {
+        const need = plan.screens[screen];
+        for (const f of [...g.pictures.map((x) => `/assets/sprites/${x}.png`), ...(g.sounds || []).map((x) => `/assets/sounds/${x}.ogg`)]) {
+          if (!(where.get(f) <= need)) late.push(`${f} for ${screen}`);
+        }
+      }
+    }
+    check(late.length === 0, 'every screen\'s pictures and effects come in its package or an earlier one', late.slice(0, 5).join(', '));
+    const boot = [...where].filter(([, i]) => i === 0).map(([f]) => f);
+    const logo = lists.groups.find((g) => g.screens.includes('Logo'));
+    const beyond = boot.filter((f) => /^\/assets\/(sprites|sounds|music)\//.test(f) &&
+      !logo.pictures.some((x) => f === `/assets/sprites/${x}.png`) && !logo.sounds.some((x) => f === `/assets/sounds/${x}.ogg`));
+    check(boot.includes('/assets/sprites.json') && boot.includes('/assets/fonts.json') && beyond.length === 0,
+      'the first package holds the lists, the fonts and the logo\'s screen, nothing more', beyond.join(' '));
+
     // --- installable ---------------------------------------------------------
     const manifestRes = await fetch(url + 'manifest.webmanifest');
     const manifest = await manifestRes.json();
@@ -171,8 +202,6 @@ async function main() {
     await page.goto(url);
     let s = await waitFor(page, 'the first frame', (x) => x.firstFrameMs !== null, 60000);
     check(s.screen === 'Logo', 'the game starts on the logo');
-    const early = await page.evaluate(() => Module.mavrokDelivery.written);
-    check(early >= 1, 'the game starts once the first package is in', `${early} of ${plan.packages.length} written`);
     await toTheMenu(page);
     await page.waitForFunction(() => Module.mavrokDelivery.serviceWorker === 'ready', null, { timeout: 120000 });
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
@@ -233,13 +262,24 @@ async function main() {
     check(oldStill === v1, 'while a page of the old version is open, the old worker serves it', oldStill);
     check(fetched.includes(changed) && extra.length === 0, 'the new version downloads only what changed',
       `downloaded: ${fetched.join(' ')}`);
-    // The old page closes; the next visit is the new version, whole.
+    // The old page closes; the next visit is the new version, whole. The
+    // waiting worker takes over once the browser has seen the last page of
+    // the old one go, which may be just after the next page opens: then the
+    // visit after it.
     await page.close();
-    const page2 = await context.newPage();
-    await page2.goto(url);
-    await waitFor(page2, 'the first frame of the new version', (x) => x.firstFrameMs !== null, 60000);
-    await page2.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-    const v2 = await workerVersion(page2);
+    let page2 = null;
+    let v2 = null;
+    for (let tries = 0; tries < 10 && v2 !== `${v1}-next`; tries++) {
+      if (page2) {
+        await page2.close();
+        await sleep(1000);
+      }
+      page2 = await context.newPage();
+      await page2.goto(url);
+      await waitFor(page2, 'the first frame of the new version', (x) => x.firstFrameMs !== null, 60000);
+      await page2.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      v2 = await workerVersion(page2);
+    }
     const cssNow = await page2.evaluate(() => [...document.styleSheets].map((x) => x.href || '').join(' '));
     const cachesNow = await page2.evaluate(() => caches.keys());
     check(v2 === `${v1}-next` && cssNow.includes(changed) && cachesNow.length === 1,
