@@ -287,8 +287,6 @@ async function main() {
     .replaceAll('@APPLE_ICON@', icon.apple)
     .replaceAll('@ICON_192@', icon.icon192)
     .replaceAll('@THEME@', THEME)
-    .replaceAll('@WASM@', names['mavrok.wasm'])
-    .replaceAll('@BOOT@', delivered[0].url)
     .replaceAll('@DELIVERY@', JSON.stringify(delivery));
   if (/@[A-Z_0-9]+@/.test(html)) throw new Error(`index.html keeps a placeholder: ${html.match(/@[A-Z_0-9]+@/)[0]}`);
   emit('index.html', Buffer.from(html), { hashed: false });
