@@ -33,9 +33,9 @@ target_link_options(mavrok_web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   --pre-js ${MAVROK_WEB_SRC}/pre.js)
 
-# The fonts fonts.json names by absolute path: the page's packages carry
-# them at those very paths (pack.mjs reads fonts.json itself; this is for
-# the build to know when to pack again).
+# What the page is made from, so that any change packs it again: the assets
+# and the fonts fonts.json names by absolute path (pack.mjs reads fonts.json
+# itself and puts them in the game's file system at those very paths).
 file(GLOB_RECURSE MAVROK_WEB_ASSET_FILES CONFIGURE_DEPENDS ${MAVROK_WEB_ASSETS}/*)
 list(FILTER MAVROK_WEB_ASSET_FILES EXCLUDE REGEX "\\.stamp$")
 file(READ ${MAVROK_WEB_ASSETS}/fonts.json MAVROK_WEB_FONTS_JSON)
