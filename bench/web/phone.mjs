@@ -98,13 +98,22 @@ async function menuAndRun(page, cdp, net, label) {
   console.log(`${label}: main menu taking taps ${sec(menuAt)}`);
   await sleep(1500);  // its buttons pop in
   const box = await screenBox(page);
+  // The longest stretch the page could not draw, from Play to the run.
+  await page.evaluate(() => {
+    window.mavrokLongest = 0;
+    new PerformanceObserver((l) => l.getEntries().forEach((e) => {
+      window.mavrokLongest = Math.max(window.mavrokLongest, e.duration);
+    })).observe({ type: 'longtask' });
+  });
   const t0 = Date.now();
   for (let i = 0; i < 20 && (await status(page)).screen === 'Main_Room'; i++) {
     await tap(cdp, toPage(box, 480, 300));
     await sleep(700);
   }
   const [, runAt] = await until(page, (x) => (h.note(x), x.screen === 'Level_1'), 180000);
-  console.log(`${label}: Play tapped, the run after ${runAt === null ? 'never' : ((Date.now() - t0) / 1000).toFixed(1) + ' s'}; ${h.text()}`);
+  const longest = await page.evaluate(() => window.mavrokLongest);
+  console.log(`${label}: Play tapped, the run after ${runAt === null ? 'never' : ((Date.now() - t0) / 1000).toFixed(1) + ' s'}; ${h.text()}; ` +
+    `longest task on the way ${Math.round(longest)} ms`);
   const before = net.requests.length;
   const [z] = await until(page, (x) => x.zombies && x.zombies.length > 0, 60000);
   await sleep(10000);
