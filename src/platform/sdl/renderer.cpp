@@ -62,7 +62,12 @@ struct Decoded {
 
 Decoded decode(const std::string& path) {
   Decoded d;
-  SDL_Surface* raw = IMG_Load(path.c_str());
+  // Every picture is a PNG. Naming its loader, rather than IMG_Load's guess
+  // among all of SDL_image's, keeps the others (JPEG, SVG, GIF, ...) out of
+  // the browser's download.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_Surface* raw = file ? IMG_LoadPNG_RW(file) : nullptr;
+  if (file) SDL_RWclose(file);
   if (!raw) {
     d.error = IMG_GetError();
     return d;
