@@ -119,6 +119,10 @@
         });
         source = new Response(res.body.pipeThrough(count), { headers: { 'Content-Type': 'application/wasm' } });
       }
+      // Browsers without streaming compilation compile it once it is all in.
+      if (!WebAssembly.instantiateStreaming) {
+        return source.arrayBuffer().then(function (b) { return WebAssembly.instantiate(b, imports); });
+      }
       return WebAssembly.instantiateStreaming(source, imports);
     }).then(function (r) {
       wasmHere = true;
