@@ -50,6 +50,7 @@ struct SdlAudio::Impl {
   // fetches music while the game plays): it starts once the file arrives.
   std::string lateTrack;
   bool lateLoop = false;
+  bool latePaused = false;  // the game paused the music before it came
   int lateTicks = 0;
   bool suspended = false;
 
@@ -163,6 +164,7 @@ void SdlAudio::playMusic(std::string_view track, bool loop) {
   if (!fileExists(path)) {
     d.lateTrack = track;
     d.lateLoop = loop;
+    d.latePaused = false;
     d.lateTicks = 0;
     return;
   }
@@ -183,7 +185,10 @@ void SdlAudio::tick() {
   Impl& d = *d_;
   if (d.lateTrack.empty() || ++d.lateTicks < kMusicRetryTicks) return;
   d.lateTicks = 0;
-  if (fileExists(d.dir + "/music/" + d.lateTrack + ".ogg")) playMusic(std::string(d.lateTrack), d.lateLoop);
+  if (!fileExists(d.dir + "/music/" + d.lateTrack + ".ogg")) return;
+  const bool paused = d.latePaused;
+  playMusic(std::string(d.lateTrack), d.lateLoop);
+  if (paused) pauseMusic();
 }
 
 void SdlAudio::stopMusic() {
@@ -195,12 +200,14 @@ void SdlAudio::stopMusic() {
 
 void SdlAudio::pauseMusic() {
   if (!d_->open) return;
+  d_->latePaused = true;
   Mix_PauseMusic();
   d_->musicResume = false;
 }
 
 void SdlAudio::resumeMusic() {
   if (!d_->open) return;
+  d_->latePaused = false;
   if (d_->suspended) d_->musicResume = true;
   else Mix_ResumeMusic();
 }
