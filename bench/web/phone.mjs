@@ -1,11 +1,12 @@
 // The browser game on a mid-range phone on a slow mobile link: Chromium as a
 // phone (844 x 390, three device pixels per pixel, touch), 150 ms latency,
 // 1.6 Mbit/s down and 750 kbit/s up, the processor 4 x slower.
-//   node bench/web/phone.mjs --page DIR --modules DIR [--lighthouse] [--visits a,b,c,d]
+//   node bench/web/phone.mjs --page DIR --modules DIR [--lighthouse] [--visits a,b,c,d] [--requests]
 // --page: a built page folder (build-web/game/page); --modules: a folder
 // with node_modules/playwright-core (the browser test's driver folder,
 // build-test/web/driver, or any npm install of it). --lighthouse also runs
-// Lighthouse 12.2.3 (npx, from npm) on the page, mobile. Visits:
+// Lighthouse 12.2.3 (npx, from npm) on the page, mobile; --requests names
+// what was asked for before each first frame. Visits:
 //   a  a new player: nothing cached, no profile. First frame, bytes until
 //      then, the screen after the logo (the tutorial) up.
 //   b  a player past the tutorial, nothing cached: first frame, the main menu
@@ -75,6 +76,9 @@ async function firstFrame(page, net, label) {
   const [s] = await until(page, (x) => x.firstFrameMs !== null, 180000);
   const bytes = net.bytes;
   console.log(`${label}: first frame ${sec(s && s.firstFrameMs)}, ${kb(bytes)} over the network until then`);
+  if (process.argv.includes('--requests')) {
+    console.log(`${label}: asked for until then: ${net.requests.map((r) => r.url.replace(/^.*\//, '') || '/').join(' ')}`);
+  }
   return s;
 }
 

@@ -212,10 +212,16 @@ function icons() {
   const make = (size, half) => {
     const s = svg.replace(/<svg([^>]*?)width="\d+" height="\d+" viewBox="[^"]*"/,
       `<svg$1width="${size}" height="${size}" viewBox="${crop(half)}"`)
-      .replace(/(<svg[^>]*>)/, `$1<rect x="-1000" y="-1000" width="4000" height="4000" fill="${THEME}"/>`);
+      // the badge alone: the logo's words below it are clipped away
+      .replace(/(<svg[^>]*>)/, `$1<defs><clipPath id="icon-badge"><circle cx="320" cy="150" r="116"/></clipPath></defs>` +
+        `<rect x="-1000" y="-1000" width="4000" height="4000" fill="${THEME}"/><g clip-path="url(#icon-badge)">`)
+      .replace(/<\/svg>\s*$/, '</g></svg>\n');
     return execFileSync('rsvg-convert', ['-f', 'png'], { input: s, maxBuffer: 64 << 20 });
   };
   return {
+    // The tab's icon: small, since the browser asks for it before the
+    // game's first frame.
+    icon32: emit('icon-32.png', make(32, 124)),
     icon192: emit('icon-192.png', make(192, 124)),
     icon512: emit('icon-512.png', make(512, 124)),
     maskable: emit('icon-maskable-512.png', make(512, 192)),
@@ -285,7 +291,7 @@ async function main() {
     .replaceAll('@TITLE_PNG@', names['title.png'])
     .replaceAll('@LOADING_PNG@', names['loading.png'])
     .replaceAll('@APPLE_ICON@', icon.apple)
-    .replaceAll('@ICON_192@', icon.icon192)
+    .replaceAll('@ICON_32@', icon.icon32)
     .replaceAll('@THEME@', THEME)
     .replaceAll('@DELIVERY@', JSON.stringify(delivery));
   if (/@[A-Z_0-9]+@/.test(html)) throw new Error(`index.html keeps a placeholder: ${html.match(/@[A-Z_0-9]+@/)[0]}`);
