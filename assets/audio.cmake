@@ -95,7 +95,7 @@ if(TARGET GTest::gtest_main OR GTest_FOUND)
                                 ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak/mixdown.cpp)
   target_include_directories(test_music_ogg PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak)
   target_compile_options(test_music_ogg PRIVATE -Wall -Wextra)
-  target_link_libraries(test_music_ogg PRIVATE mavrok_engine PkgConfig::VORBISFILE PkgConfig::SDL2 GTest::gtest_main)
+  target_link_libraries(test_music_ogg PRIVATE mavrok_sdl PkgConfig::VORBISFILE PkgConfig::SDL2 GTest::gtest_main)
   target_compile_definitions(test_music_ogg PRIVATE MAVROK_MUSIC_DIR="${MAVROK_ASSET_OUT}/music"
                                                     MAVROK_MUSIC_WAV_DIR="${MAVROK_MUSIC_WAV}")
   add_dependencies(test_music_ogg mavrok_audio)

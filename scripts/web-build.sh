@@ -2,7 +2,8 @@
 # Builds the browser version into OUT:
 #   OUT/libs/    SDL2 and companions as WebAssembly (scripts/web-libs.sh, built once)
 #   OUT/game/    the CMake build of the game for emscripten
-#   OUT/game/page/  what a web server serves: index.html, mavrok.js/.wasm, mavrok.data, ...
+#   OUT/game/page/  what a web server serves: index.html, sw.js, the manifest and
+#                   hashed files (tools/web/pack.mjs; src/platform/web/README.md)
 #   scripts/web-build.sh OUT ASSETS [JOBS]
 # ASSETS is a desktop build's assets folder (its mavrok_assets target).
 # Prints the page folder on the last line of standard output.

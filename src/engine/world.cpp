@@ -197,6 +197,14 @@ void World::gotoScreen(std::string_view screen) {
 
 void World::afterHandler() {
   if (screenPending_) {
+    if (gate_) {
+      if (held_ && heldAt_ == frame_) return;
+      held_ = !gate_(pendingScreen_);
+      if (held_) {
+        heldAt_ = frame_;
+        return;
+      }
+    }
     screenPending_ = false;
     changeScreen(pendingScreen_);
   }

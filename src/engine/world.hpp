@@ -24,8 +24,11 @@
 //   handler returns: every entity except the persistent kinds ends (without
 //   removal handlers: they end with their screen, they are not destroyed by
 //   play; onScreenEnd runs instead), the camera returns to (0, 0) unrotated
-//   and the new layout is created.
+//   and the new layout is created. A screen gate (setScreenGate) may hold a
+//   change back until the screen can start; the screen asked for is still
+//   pending and starts after the first handler once the gate lets it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -136,6 +139,12 @@ class World {
   // --- screens -----------------------------------------------------------
   void gotoScreen(std::string_view screen);
   const std::string& screen() const { return screen_; }
+  // Asked before a screen change takes effect: false holds it back (the
+  // browser build, until the screen's pictures and sounds have arrived).
+  // Asked at most once a frame while it holds. None: every change goes.
+  void setScreenGate(std::function<bool(std::string_view)> gate) { gate_ = std::move(gate); }
+  // The screen a gate holds back, or empty.
+  const std::string& heldScreen() const { return held_ ? pendingScreen_ : kNone; }
   const ScreenInfo* screenInfo() const { return screenInfo_; }
   double screenW() const;
   double screenH() const;
@@ -195,6 +204,10 @@ class World {
   const ScreenInfo* screenInfo_ = nullptr;
   std::string pendingScreen_;
   bool screenPending_ = false;
+  std::function<bool(std::string_view)> gate_;
+  bool held_ = false;
+  std::int64_t heldAt_ = -1;  // the frame the gate last held the change
+  static inline const std::string kNone;
   std::int64_t frame_ = 0;
   EntityId nextId_ = 1;
   BackHandler backHandler_ = nullptr;

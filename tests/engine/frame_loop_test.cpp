@@ -210,6 +210,33 @@ TEST(Screens, ChangeTakesEffectAfterTheHandlerAndKeepsPersistentKinds) {
   EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "3:remove"), 0);
 }
 
+// A gate holds a change back while the old screen goes on; it is asked
+// once a frame while it holds, and the held screen starts after the first
+// handler of the frame it lets it go.
+TEST(Screens, GateHoldsAChangeUntilItLetsTheScreenStart) {
+  EngineFixture f;
+  std::vector<std::string> asked;
+  bool open = false;
+  f.world().setScreenGate([&](std::string_view s) {
+    asked.emplace_back(s);
+    return open;
+  });
+  Probe* p = f.probe();
+  const Handle old = p->handle();
+  f.probe();  // a second handler in the frame: the held change is not asked again
+  p->step = [](Probe& self) { self.world().gotoScreen("B"); };
+  f.step(3);
+  EXPECT_EQ(f.world().screen(), "A");
+  EXPECT_EQ(f.world().heldScreen(), "B");
+  EXPECT_TRUE(f.world().exists(old));  // the old screen goes on
+  EXPECT_EQ(asked.size(), 3u);
+  open = true;
+  f.step();
+  EXPECT_EQ(f.world().screen(), "B");
+  EXPECT_EQ(f.world().heldScreen(), "");
+  EXPECT_EQ(f.world().count("target"), 1);
+}
+
 TEST(Draw, LowerDepthOnTopTiesByCreationOrder) {
   struct Recorder : NullCanvas {
     std::vector<double> xs;

@@ -39,6 +39,9 @@ TEST(PictureLists, ReadsGroupsAndRefusesMalformedLists) {
   EXPECT_EQ(l.groupOf("Level_1")->pictures, std::vector<std::string>{"street"});
   EXPECT_EQ(l.groupOf("Main_Room")->name, "menu");
   EXPECT_EQ(l.groupOf("Credits"), nullptr);
+  EXPECT_TRUE(l.groupOf("Main_Room")->sounds.empty());  // a group may play nothing
+  ASSERT_TRUE(l.loadText(R"({"groups": [{"name": "logo", "screens": ["Logo"], "pictures": [], "sounds": ["snd_logo"]}]})"));
+  EXPECT_EQ(l.groupOf("Logo")->sounds, std::vector<std::string>{"snd_logo"});
 
   const char* bad[] = {
       "not json",
@@ -46,6 +49,7 @@ TEST(PictureLists, ReadsGroupsAndRefusesMalformedLists) {
       R"({"groups": [{"screens": ["A"], "pictures": []}]})",
       R"({"groups": [{"name": "a", "screens": ["A"], "pictures": [3]}]})",
       R"({"groups": [{"name": "a", "screens": ["A"], "pictures": []}, {"name": "b", "screens": ["A"], "pictures": []}]})",
+      R"({"groups": [{"name": "a", "screens": ["A"], "pictures": [], "sounds": "snd_logo"}]})",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
@@ -57,7 +61,10 @@ TEST(PictureLists, ReadsGroupsAndRefusesMalformedLists) {
 }
 
 // The game's own lists: every screen in a group, every name a picture, and
-// every picture that play draws on a screen listed for that screen.
+// every picture that play draws on a screen listed for that screen; every
+// effect a frame starts listed for the screen before that frame and the one
+// after it (a button's sound plays as its screen hands over to the next),
+// since the browser build delivers a group's effects before its screens.
 TEST(PictureLists, ShippedListsCoverWhatPlayDraws) {
   PictureLists lists;
   std::string error;
@@ -71,6 +78,7 @@ TEST(PictureLists, ShippedListsCoverWhatPlayDraws) {
       drawn[screen].insert(s.name);
     }
   } canvas;
+  std::map<std::string, std::set<std::string>> played;
   for (std::uint64_t seed : {1u, 2u, 3u}) {
     sim::Options o;
     o.seed = seed;
@@ -85,9 +93,15 @@ TEST(PictureLists, ShippedListsCoverWhatPlayDraws) {
         for (const std::string& p : g.pictures)
           EXPECT_NE(s.world().sprites().find(p), nullptr) << p << " (group " << g.name << ") is not a picture";
     }
+    std::string before;
+    s.beforeFrame = [&](const TouchInput&) { before = s.world().screen(); };
     s.afterFrame = [&] {
       canvas.screen = s.world().screen();
       s.world().draw(canvas);
+      for (const SoundEvent& e : s.plat().audio.takeStarted()) {
+        played[before].insert(e.name);
+        played[canvas.screen].insert(e.name);
+      }
     };
     sim::Watchdog dog;
     sim::autoplay(s, 300, dog);
@@ -122,6 +136,12 @@ TEST(PictureLists, ShippedListsCoverWhatPlayDraws) {
     ASSERT_NE(g, nullptr) << screen;
     const std::set<std::string> listed(g->pictures.begin(), g->pictures.end());
     for (const std::string& n : names) EXPECT_TRUE(listed.count(n)) << n << " is drawn on " << screen;
+  }
+  for (const auto& [screen, names] : played) {
+    const PictureGroup* g = lists.groupOf(screen);
+    ASSERT_NE(g, nullptr) << screen;
+    const std::set<std::string> listed(g->sounds.begin(), g->sounds.end());
+    for (const std::string& n : names) EXPECT_TRUE(listed.count(n)) << n << " is played on " << screen;
   }
 }
 

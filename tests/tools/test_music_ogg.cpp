@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "mixdown.hpp"
+#include "platform/sdl/audio.hpp"
 
 namespace {
 
@@ -140,3 +141,49 @@ TEST_P(MusicOgg, TheMixerLoopsItWithoutAGap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoopingTracks, MusicOgg, ::testing::Values("music_run", "music_menu"));
+
+// The browser build fetches the music while the game plays: a track asked
+// for before its file is there starts once the file arrives (the game's
+// audio looks again every half second); a stop in between cancels it, a
+// pause makes it come paused.
+TEST(LateMusic, ATrackAskedForBeforeItsFileArrivesStartsWhenItDoes) {
+  const auto dir = std::filesystem::temp_directory_path() / ("mavrok-late-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "music");
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    mv::SdlAudio audio(dir.string());
+    ASSERT_TRUE(audio.open());
+    audio.playMusic("music_menu", true);
+    EXPECT_FALSE(audio.musicPlaying());
+    for (int i = 0; i < 60; ++i) audio.tick();
+    EXPECT_FALSE(audio.musicPlaying());
+    std::filesystem::copy_file(std::string(MAVROK_MUSIC_DIR) + "/music_menu.ogg", dir / "music" / "music_menu.ogg");
+    int ticks = 0;
+    while (!audio.musicPlaying() && ticks < 60) {
+      audio.tick();
+      ++ticks;
+    }
+    EXPECT_TRUE(audio.musicPlaying());
+    EXPECT_LE(ticks, 30);
+
+    audio.stopMusic();
+    audio.playMusic("music_run", true);
+    audio.stopMusic();  // asked for, then stopped before it came
+    std::filesystem::copy_file(std::string(MAVROK_MUSIC_DIR) + "/music_run.ogg", dir / "music" / "music_run.ogg");
+    for (int i = 0; i < 60; ++i) audio.tick();
+    EXPECT_FALSE(audio.musicPlaying());
+
+    // Paused (the game's pause) before it came: it comes paused, and plays
+    // when the game resumes it.
+    std::filesystem::remove(dir / "music" / "music_menu.ogg");
+    audio.playMusic("music_menu", true);
+    audio.pauseMusic();
+    std::filesystem::copy_file(std::string(MAVROK_MUSIC_DIR) + "/music_menu.ogg", dir / "music" / "music_menu.ogg");
+    for (int i = 0; i < 60; ++i) audio.tick();
+    EXPECT_FALSE(audio.musicPlaying());
+    audio.resumeMusic();
+    EXPECT_TRUE(audio.musicPlaying());
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::filesystem::remove_all(dir);
+}

@@ -169,23 +169,41 @@ export async function tap(cdp, p) {
 // Debian's Chromium, headless, with the flags this machine's closed network
 // and a machine without a GPU need, and any EXTRA of a test's own;
 // playwright-core from MODULES.
-export async function launchChromium(modulesDir, chromiumPath, extra = []) {
+const CHROMIUM_ARGS = [
+  // This machine has no network: nothing but the page may be fetched.
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
+  '--no-first-run',
+  // WebGL without a GPU.
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+];
+
+function playwrightChromium(modulesDir) {
   const require = createRequire(path.join(path.resolve(modulesDir), 'package.json'));
-  const { chromium } = require('playwright-core');
+  return require('playwright-core').chromium;
+}
+
+export async function launchChromium(modulesDir, chromiumPath, extra = []) {
   const isRoot = process.getuid?.() === 0;
-  return chromium.launch({
+  return playwrightChromium(modulesDir).launch({
     executablePath: chromiumPath,
     headless: true,
     // Chromium's sandbox cannot start as root; everyone else keeps it.
     chromiumSandbox: !isRoot,
-    args: [
-      // This machine has no network: nothing but the page may be fetched.
-      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
-      '--no-first-run',
-      // WebGL without a GPU.
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      ...extra,
-    ],
+    args: [...CHROMIUM_ARGS, ...extra],
+  });
+}
+
+// The same with a profile kept in DIR, as a person's browser is (an
+// installable page is judged there: a throwaway profile is an incognito
+// one). Returns the browser context; `options` are the context's.
+export async function launchPersistent(modulesDir, chromiumPath, dir, options = {}) {
+  const isRoot = process.getuid?.() === 0;
+  return playwrightChromium(modulesDir).launchPersistentContext(dir, {
+    ...options,
+    executablePath: chromiumPath,
+    headless: true,
+    chromiumSandbox: !isRoot,
+    args: CHROMIUM_ARGS,
   });
 }
 

@@ -1,6 +1,13 @@
 // Serves the browser game's page folder on 127.0.0.1 only.
 //   node tools/web/serve.mjs DIR [--port N]     (default 8080; 0 picks a free port)
-// Prints the address to open. The browser test imports serve() from here.
+// Prints the address to open. The browser tests import serve() from here.
+//
+// It serves the folder as any static host should (src/platform/web/README.md):
+// files with a content hash in their name are cached for a year and never
+// asked for again; the rest (the page, the service worker, the manifest)
+// are revalidated each time, by ETag. Where the folder holds a .br or .gz
+// beside a file (tools/web/pack.mjs writes them), a browser that takes it
+// gets that instead.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -13,16 +20,21 @@ const TYPES = {
   '.mjs': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.ogg': 'audio/ogg',
   '.otf': 'font/otf',
   '.ttf': 'font/ttf',
 };
 
-// Text and code shrink to a third or less; pictures, sound and the data
-// package (which holds them) are sent as they are.
-const COMPRESS = new Set(['.html', '.js', '.mjs', '.css', '.json', '.wasm']);
+export const HASHED = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
+export const IMMUTABLE = 'public, max-age=31536000, immutable';
+
+// A folder not made by pack.mjs (no precompressed copies): text and code
+// are compressed as they are sent.
+const COMPRESS = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest', '.wasm']);
 const gzipped = new Map();  // file -> { mtimeMs, body }
 
 function gzipOf(file, st, done) {
@@ -39,6 +51,10 @@ function gzipOf(file, st, done) {
       done(null, body);
     });
   });
+}
+
+function accepts(req, coding) {
+  return new RegExp(`\\b${coding}\\b`).test(req.headers['accept-encoding'] || '');
 }
 
 // Resolves with { server, url } once listening.
@@ -68,26 +84,39 @@ export function serve(dir, port = 0) {
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
         return;
       }
+      const ext = path.extname(file);
+      const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
       const headers = {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        // A rebuild is seen at the next reload.
-        'Cache-Control': 'no-cache',
+        'Content-Type': TYPES[ext] || 'application/octet-stream',
+        'Cache-Control': HASHED.test(file) ? IMMUTABLE : 'no-cache',
+        ETag: etag,
         Vary: 'Accept-Encoding',
       };
-      if (COMPRESS.has(path.extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      if (req.headers['if-none-match'] === etag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+      const send = (body, size, coding) => {
+        res.writeHead(200, { ...headers, ...(coding ? { 'Content-Encoding': coding } : {}), 'Content-Length': size });
+        if (req.method === 'HEAD') res.end();
+        else if (Buffer.isBuffer(body)) res.end(body);
+        else fs.createReadStream(body).pipe(res);
+      };
+      for (const [coding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+        if (!accepts(req, coding)) continue;
+        try {
+          const pre = fs.statSync(file + suffix);
+          if (pre.isFile()) return send(file + suffix, pre.size, coding);
+        } catch {}
+      }
+      if (COMPRESS.has(ext) && accepts(req, 'gzip') && !fs.existsSync(file + '.br')) {
         gzipOf(file, st, (gerr, body) => {
-          if (gerr) {
-            res.writeHead(500).end();
-            return;
-          }
-          res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length });
-          res.end(req.method === 'HEAD' ? undefined : body);
+          if (gerr) res.writeHead(500).end();
+          else send(body, body.length, 'gzip');
         });
         return;
       }
-      res.writeHead(200, { ...headers, 'Content-Length': st.size });
-      if (req.method === 'HEAD') res.end();
-      else fs.createReadStream(file).pipe(res);
+      send(file, st.size, null);
     });
   });
   return new Promise((resolve, reject) => {

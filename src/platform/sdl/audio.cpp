@@ -14,7 +14,23 @@ namespace mv {
 
 namespace {
 constexpr int kChannels = 16;
+// The browser build downloads its effects, so they come as Ogg Vorbis (a
+// ninth of the bytes; the mixer decodes them as they load). On a desktop
+// the WAVs are read as rendered, with nothing to decode.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kEffectExt = ".ogg";
+#else
+constexpr const char* kEffectExt = ".wav";
+#endif
+// How often a track asked for before its file arrived is looked for again.
+constexpr int kMusicRetryTicks = 30;
+
+bool fileExists(const std::string& path) {
+  SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+  if (f) SDL_RWclose(f);
+  return f != nullptr;
 }
+}  // namespace
 
 struct SdlAudio::Impl {
   std::string dir;
@@ -30,12 +46,18 @@ struct SdlAudio::Impl {
   std::uint64_t seq = 0;
   Mix_Music* music = nullptr;
   bool musicResume = false;
+  // A track asked for while its file was not there yet (the browser build
+  // fetches music while the game plays): it starts once the file arrives.
+  std::string lateTrack;
+  bool lateLoop = false;
+  bool latePaused = false;  // the game paused the music before it came
+  int lateTicks = 0;
   bool suspended = false;
 
   Mix_Chunk* chunk(std::string_view name) {
     auto it = chunks.find(name);
     if (it != chunks.end()) return it->second;
-    const std::string path = dir + "/sounds/" + std::string(name) + ".wav";
+    const std::string path = dir + "/sounds/" + std::string(name) + kEffectExt;
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (c) Mix_VolumeChunk(c, effectVolume(name));
     else reportMissing(path, Mix_GetError());
@@ -135,8 +157,17 @@ void SdlAudio::playMusic(std::string_view track, bool loop) {
   if (!d.open) return;
   Mix_HaltMusic();
   if (d.music) Mix_FreeMusic(d.music);
+  d.music = nullptr;
+  d.lateTrack.clear();
   // Mix_LoadMUS opens the file and decodes it as it plays, a buffer at a time.
   const std::string path = d.dir + "/music/" + std::string(track) + ".ogg";
+  if (!fileExists(path)) {
+    d.lateTrack = track;
+    d.lateLoop = loop;
+    d.latePaused = false;
+    d.lateTicks = 0;
+    return;
+  }
   d.music = Mix_LoadMUS(path.c_str());
   if (!d.music) {
     reportMissing(path, Mix_GetError());
@@ -150,20 +181,33 @@ void SdlAudio::playMusic(std::string_view track, bool loop) {
   }
 }
 
+void SdlAudio::tick() {
+  Impl& d = *d_;
+  if (d.lateTrack.empty() || ++d.lateTicks < kMusicRetryTicks) return;
+  d.lateTicks = 0;
+  if (!fileExists(d.dir + "/music/" + d.lateTrack + ".ogg")) return;
+  const bool paused = d.latePaused;
+  playMusic(std::string(d.lateTrack), d.lateLoop);
+  if (paused) pauseMusic();
+}
+
 void SdlAudio::stopMusic() {
   if (!d_->open) return;
+  d_->lateTrack.clear();
   Mix_HaltMusic();
   d_->musicResume = false;
 }
 
 void SdlAudio::pauseMusic() {
   if (!d_->open) return;
+  d_->latePaused = true;
   Mix_PauseMusic();
   d_->musicResume = false;
 }
 
 void SdlAudio::resumeMusic() {
   if (!d_->open) return;
+  d_->latePaused = false;
   if (d_->suspended) d_->musicResume = true;
   else Mix_ResumeMusic();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Sound effects and music through SDL2_mixer. Effects are read whole from
-// <assets>/sounds/<name>.wav at their first use; music is streamed from
-// <assets>/music/<name>.ogg while it plays. Without an audio device every
-// call is accepted and nothing is heard.
+// <assets>/sounds/<name>.wav (.ogg in the browser) at their first use; music
+// is streamed from <assets>/music/<name>.ogg while it plays, and a track
+// whose file is not there yet starts when it arrives. Without an audio
+// device every call is accepted and nothing is heard.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class SdlAudio final : public Audio {
   void pauseMusic() override;
   void resumeMusic() override;
   bool musicPlaying() const override;
+  void tick() override;
 
   // The app leaves the foreground: everything pauses. On return only what
   // was running then resumes, so sounds the game had paused stay paused.

@@ -49,6 +49,8 @@ bool PictureLists::loadText(std::string_view text, std::string* error) {
     pg.name = g["name"].get<std::string>();
     if (!strings(g, "screens", pg.screens) || !strings(g, "pictures", pg.pictures))
       return fail("group " + pg.name + ": \"screens\" and \"pictures\" must be lists of names");
+    if (g.contains("sounds") && !strings(g, "sounds", pg.sounds))
+      return fail("group " + pg.name + ": \"sounds\" must be a list of names");
     for (const std::string& s : pg.screens)
       if (!seen.insert(s).second) return fail("screen " + s + " is in two groups");
     groups_.push_back(std::move(pg));

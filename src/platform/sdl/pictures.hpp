@@ -1,13 +1,16 @@
 #pragma once
-// Which pictures each group of screens draws, from assets/pictures.json:
+// Which pictures each group of screens draws, and which effects it plays,
+// from assets/pictures.json:
 //
 //   {"groups": [{"name": "run", "screens": ["Loading", "Level_1"],
-//                "pictures": ["street", "zombie", ...]}, ...]}
+//                "pictures": ["street", "zombie", ...],
+//                "sounds": ["snd_642", ...]}, ...]}
 //
 // The renderer loads a group's pictures when one of its screens starts and
 // frees the pictures no screen of the new group needs, so a run never
 // decodes a picture while it plays. A screen belongs to one group at most;
-// a screen in none loads each picture when it is first drawn.
+// a screen in none loads each picture when it is first drawn. The browser
+// build delivers a group's pictures and effects before its screens start.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,7 @@ struct PictureGroup {
   std::string name;
   std::vector<std::string> screens;
   std::vector<std::string> pictures;
+  std::vector<std::string> sounds;  // may be left out: plays none
 };
 
 class PictureLists {

@@ -75,7 +75,12 @@ struct Decoded {
 
 Decoded decode(const std::string& path) {
   Decoded d;
-  SDL_Surface* raw = IMG_Load(path.c_str());
+  // Every picture is a PNG. Naming its loader, rather than IMG_Load's guess
+  // among all of SDL_image's, keeps the others (JPEG, SVG, GIF, ...) out of
+  // the browser's download.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_Surface* raw = file ? IMG_LoadPNG_RW(file) : nullptr;
+  if (file) SDL_RWclose(file);
   if (!raw) {
     d.error = IMG_GetError();
     return d;
@@ -147,6 +152,12 @@ struct SdlRenderer::Impl {
   std::string screen;             // the screen last drawn
   const PictureGroup* group = nullptr;
   bool entered = false;
+  // With one core (the browser build) a group's pictures load a few a
+  // frame over its first screen, so the screen keeps moving (its loading
+  // bar) instead of stopping while all of them decode; these are the ones
+  // still to come. The group's next screen loads what is left before it
+  // starts.
+  std::vector<const SpriteInfo*> later;
   std::size_t decoded = 0;
   std::set<std::string> unlisted;
   std::unordered_map<std::string, FontFile> fonts;
@@ -282,6 +293,11 @@ struct SdlRenderer::Impl {
 
   Picture& picture(const SpriteInfo& s) {
     if (loaded(s)) return pictures[s.index];
+    auto due = std::find(later.begin(), later.end(), &s);
+    if (due != later.end()) {
+      later.erase(due);  // listed, and drawn before its turn came
+      return install(s, decode(pathOf(s)));
+    }
     if (group && unlisted.insert(s.name).second)
       std::fprintf(stderr, "mavrok: picture %s drawn on screen %s is not in its list (pictures.json)\n",
                    s.name.c_str(), screen.c_str());
@@ -298,12 +314,31 @@ struct SdlRenderer::Impl {
   // needs no renderer) and makes the textures here, where the renderer
   // lives, each as soon as it is ready, so at most a few decoded copies
   // exist at a time.
+  // One core gains nothing from a worker, and a browser build without
+  // threads reports one: there, starting a thread aborts the game.
+  static bool oneCore() { return std::thread::hardware_concurrency() <= 1; }
+
+  // Loads the pictures still to come for about `ms` of this frame, at least one.
+  void loadSome(double ms) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!later.empty()) {
+      const SpriteInfo* s = later.back();
+      later.pop_back();
+      install(*s, decode(pathOf(*s)));
+      if (static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000 / freq >= ms) break;
+    }
+  }
+
+  void finishLoading() {
+    loadAll(later);
+    later.clear();
+  }
+
   void loadAll(const std::vector<const SpriteInfo*>& todo) {
     if (todo.empty()) return;
     IMG_Init(IMG_INIT_PNG);
-    // One core gains nothing from a worker, and a browser build without
-    // threads reports one: there, starting a thread aborts the game.
-    if (std::thread::hardware_concurrency() <= 1) {
+    if (oneCore()) {
       for (const SpriteInfo* s : todo) install(*s, decode(pathOf(*s)));
       return;
     }
@@ -373,9 +408,13 @@ struct SdlRenderer::Impl {
       return;
     }
     const PictureGroup* g = lists.groupOf(name);
-    if (entered && g && g == group) return;
+    if (entered && g && g == group) {
+      finishLoading();
+      return;
+    }
     entered = true;
     group = g;
+    later.clear();
     std::vector<char> want(bank.all().size(), 0);
     if (g)
       for (const std::string& pic : g->pictures)
@@ -385,6 +424,11 @@ struct SdlRenderer::Impl {
     std::vector<const SpriteInfo*> todo;
     for (const SpriteInfo& s : bank.all())
       if (want[s.index] && !loaded(s)) todo.push_back(&s);
+    if (oneCore() && g) {
+      IMG_Init(IMG_INIT_PNG);
+      later.assign(todo.rbegin(), todo.rend());  // taken from the back: in the list's order
+      return;
+    }
     loadAll(todo);
   }
 
@@ -610,11 +654,15 @@ std::vector<std::string> SdlRenderer::loadedPictures() const {
   return out;
 }
 
-void SdlRenderer::prepare(const World& world) { d_->enterScreen(world.screen(), world.sprites()); }
+void SdlRenderer::prepare(const World& world) {
+  d_->enterScreen(world.screen(), world.sprites());
+  d_->finishLoading();
+}
 
 void SdlRenderer::drawScene(const World& world) {
   Impl& d = *d_;
   d.enterScreen(world.screen(), world.sprites());
+  d.loadSome(4);  // a quarter of a 60 Hz frame
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(d.r, &info);
   // What the window shows around the screen, and what the largest shake

@@ -22,3 +22,14 @@ target_link_libraries(mavrok_web_sdl INTERFACE
   "${MAVROK_WEB_LIBS}/lib/libSDL2_mixer.a" "${MAVROK_WEB_LIBS}/lib/libSDL2_ttf.a"
   "${MAVROK_WEB_LIBS}/lib/libSDL2_image.a" "${MAVROK_WEB_LIBS}/lib/libfreetype.a"
   "${MAVROK_WEB_LIBS}/lib/libSDL2.a")
+
+# Built for size: every byte of the game is downloaded before its first
+# frame on a phone's network. -Oz with link-time optimisation across the
+# game's own libraries (the SDL libraries are plain archives); the frame
+# costs a fraction of a millisecond of the game's code either way.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+# Full LTO: the system libraries this emscripten ships prebuilt are the full
+# kind (its cache has no thin ones).
+add_compile_options(-flto)
+add_link_options(-flto)

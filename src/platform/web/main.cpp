@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "game/game.hpp"
@@ -42,6 +43,12 @@ void startGame(App& a) {
   a.game = std::make_unique<mv::Game>(web, seed, a.host.assetsDir() + "/sprites.json");
   for (const std::string& e : a.game->manifestErrors()) std::fprintf(stderr, "mavrok: sprites.json: %s\n", e.c_str());
   a.host.onFirstFrame = [] { EM_ASM({ Module.mavrokFirstFrame(); }); };
+  // The page fetches each screen group's files while the game plays
+  // (delivery.js); a screen whose files are still on their way waits.
+  a.game->world().setScreenGate([](std::string_view screen) {
+    const std::string name(screen);
+    return EM_ASM_INT({ return Module.mavrokScreenReady(UTF8ToString($0)) ? 1 : 0; }, name.c_str()) != 0;
+  });
   a.host.attach(*a.game);
   a.game->start();
 }
@@ -99,6 +106,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mavrok_status() {
     j["draws"] = a->host.scenesDrawn();
     j["step"] = w.frame();
     j["screen"] = w.screen();
+    j["held"] = w.heldScreen();  // waiting for its files
     j["background"] = a->host.inBackground();
     j["ended"] = a->ended;
     j["replaced"] = a->replaced;

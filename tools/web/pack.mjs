@@ -1,0 +1,321 @@
+// Makes the page folder a web server serves, from the linked game, the
+// page's sources and a desktop build's assets:
+//   node tools/web/pack.mjs --game DIR --page-src DIR --assets DIR --out DIR --work DIR
+//                           [--art DIR] [--jobs N]
+// --game holds mavrok.js and mavrok.wasm; --work keeps what is slow to make
+// again (the effects as Ogg, the pictures recompressed), by content.
+//
+// What comes out (src/platform/web/README.md tells the whole of it):
+//  - every file but index.html, sw.js and the manifest under a name with its
+//    content's hash, so it can be cached for ever; those three are small and
+//    revalidated;
+//  - the assets in packages, one per step of the delivery order: the first
+//    (the logo's screen, the lists, the fonts) before the game starts, the
+//    rest one after the other while it plays; each screen group's files are
+//    in its package or an earlier one;
+//  - .br and .gz beside every file that shrinks by compressing;
+//  - the service worker's list of the whole game, under one version.
+import { execFile, execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const EFFECT_QUALITY = 5;  // oggenc -q; tools/web/effect-spectra.mjs and the README tell why
+const THEME = '#000000';
+
+function arg(name, fallback) {
+  const i = process.argv.indexOf(name);
+  if (i >= 0 && i + 1 < process.argv.length) return process.argv[i + 1];
+  if (fallback === undefined) {
+    console.error(`pack.mjs: ${name} is missing`);
+    process.exit(2);
+  }
+  return fallback;
+}
+
+const gameDir = path.resolve(arg('--game'));
+const pageSrc = path.resolve(arg('--page-src'));
+const assets = path.resolve(arg('--assets'));
+const out = path.resolve(arg('--out'));
+const work = path.resolve(arg('--work'));
+const artDir = arg('--art', '');
+const jobs = Number(arg('--jobs', String(Math.max(1, Math.min(4, os.cpus().length)))));
+
+const sha = (buf) => crypto.createHash('sha256').update(buf).digest('hex');
+const readJson = (f) => JSON.parse(fs.readFileSync(f, 'utf8'));
+
+// Runs fn over items, `jobs` at a time.
+async function eachLimited(items, fn) {
+  let next = 0;
+  await Promise.all(Array.from({ length: Math.min(jobs, items.length) }, async () => {
+    while (next < items.length) await fn(items[next++]);
+  }));
+}
+
+const run = (cmd, args) => new Promise((resolve, reject) => {
+  execFile(cmd, args, (err, stdout, stderr) => (err ? reject(new Error(`${cmd}: ${stderr || err.message}`)) : resolve()));
+});
+
+// A file made from `src` by a tool, kept in the work folder under the hash of
+// its input and of how it was made.
+async function derived(kind, src, ext, make) {
+  const key = sha(Buffer.concat([Buffer.from(kind), fs.readFileSync(src)]));
+  const dst = path.join(work, kind, key + ext);
+  if (!fs.existsSync(dst)) {
+    fs.mkdirSync(path.dirname(dst), { recursive: true });
+    const tmp = dst + '.tmp';
+    await make(tmp);
+    fs.renameSync(tmp, dst);
+  }
+  return dst;
+}
+
+// --- what the game reads, by its path in the game's file system ---------------
+
+const lists = readJson(path.join(assets, 'pictures.json')).groups;
+const fonts = readJson(path.join(assets, 'fonts.json'));
+
+// path in the game -> file on disk
+const files = new Map();
+for (const f of ['sprites.json', 'pictures.json', 'fonts.json']) files.set(`/assets/${f}`, path.join(assets, f));
+for (const { file } of Object.values(fonts)) {
+  files.set(file.startsWith('/') ? file : `/assets/${file}`, file.startsWith('/') ? file : path.join(assets, file));
+}
+const wavs = fs.readdirSync(path.join(assets, 'sounds')).filter((f) => f.endsWith('.wav')).sort();
+const pngs = fs.readdirSync(path.join(assets, 'sprites')).filter((f) => f.endsWith('.png')).sort();
+const tracks = fs.readdirSync(path.join(assets, 'music')).filter((f) => f.endsWith('.ogg')).sort();
+
+async function prepareMedia() {
+  const tasks = [];
+  // Effects in Ogg Vorbis, which the browser build's mixer decodes as it
+  // loads them: a ninth of the WAVs' bytes.
+  for (const w of wavs) {
+    tasks.push(async () => {
+      const src = path.join(assets, 'sounds', w);
+      const ogg = await derived(`ogg-q${EFFECT_QUALITY}`, src, '.ogg', (tmp) =>
+        run('oggenc', ['--quiet', '-q', String(EFFECT_QUALITY), '--serial', '1', '-o', tmp, src]));
+      files.set(`/assets/sounds/${w.replace(/\.wav$/, '.ogg')}`, ogg);
+    });
+  }
+  // Pictures recompressed without a change of a pixel.
+  for (const p of pngs) {
+    tasks.push(async () => {
+      const src = path.join(assets, 'sprites', p);
+      const small = await derived('zopflipng', src, '.png', async (tmp) => {
+        await run('zopflipng', ['-y', '--iterations=5', src, tmp]);
+        if (fs.statSync(tmp).size >= fs.statSync(src).size) fs.copyFileSync(src, tmp);
+      });
+      files.set(`/assets/sprites/${p}`, small);
+    });
+  }
+  for (const t of tracks) files.set(`/assets/music/${t}`, path.join(assets, 'music', t));
+  await eachLimited(tasks, (t) => t());
+}
+
+// --- the delivery order ------------------------------------------------------
+// The logo's screen first (the game starts with it), then the screen a first
+// visit meets next (the tutorial), the menu, the run (its Loading screen
+// waits for its pictures and effects, the run itself for its music too),
+// what follows a run, and the rest. A track asked for before it is there
+// starts once it arrives. While a run's screens are up nothing else is
+// fetched (delivery.js), so the run never shares the network or the
+// processor with a download.
+const ORDER = [
+  { name: 'boot', groups: ['logo'], extra: [...files.keys()] },
+  { name: 'tutorial', groups: ['tutorial'] },
+  { name: 'menu', groups: ['main menu'] },
+  { name: 'run', groups: ['run'] },
+  { name: 'music-run', music: ['music_run'], screens: ['Level_1'] },
+  { name: 'results', groups: ['results'] },
+  { name: 'music-menu', music: ['music_menu'] },
+  { name: 'more', groups: ['store', 'options and credits'], rest: true },
+];
+const RUN_GROUP = 'run';
+
+function packagesOf() {
+  const placed = new Set();
+  const packages = [];
+  const groupPackage = {};
+  for (const step of ORDER) {
+    const paths = [];
+    const take = (p) => {
+      if (!placed.has(p) && files.has(p)) {
+        placed.add(p);
+        paths.push(p);
+      }
+    };
+    for (const p of step.extra || []) take(p);
+    for (const gname of step.groups || []) {
+      const g = lists.find((x) => x.name === gname);
+      if (!g) throw new Error(`pictures.json has no group "${gname}"`);
+      for (const pic of g.pictures) take(`/assets/sprites/${pic}.png`);
+      for (const snd of g.sounds || []) take(`/assets/sounds/${snd}.ogg`);
+      for (const screen of g.screens) groupPackage[screen] = packages.length;
+    }
+    for (const t of step.music || []) take(`/assets/music/${t}.ogg`);
+    for (const screen of step.screens || []) groupPackage[screen] = packages.length;
+    if (step.rest) for (const p of [...files.keys()].sort()) take(p);
+    packages.push({ name: step.name, paths });
+  }
+  for (const g of lists) {
+    for (const s of g.screens) if (!(s in groupPackage)) throw new Error(`group "${g.name}" is in no package`);
+  }
+  return { packages, groupPackage };
+}
+
+// A package: a little-endian 32-bit length, that many bytes of JSON listing
+// [path, size] in order, then the files' bytes one after the other.
+function packageBytes(paths) {
+  const bodies = paths.map((p) => fs.readFileSync(files.get(p)));
+  const index = Buffer.from(JSON.stringify(paths.map((p, i) => [p, bodies[i].length])));
+  const head = Buffer.alloc(4);
+  head.writeUInt32LE(index.length);
+  return Buffer.concat([head, index, ...bodies]);
+}
+
+// --- naming, compressing -------------------------------------------------------
+
+const written = [];  // { url, bytes }
+function emit(name, bytes, { hashed = true } = {}) {
+  let url = name;
+  if (hashed) {
+    const ext = path.extname(name);
+    url = `${name.slice(0, name.length - ext.length)}.${sha(bytes).slice(0, 12)}${ext}`;
+  }
+  fs.writeFileSync(path.join(out, url), bytes);
+  // Pictures and Vorbis are compressed already; text, code and packages of
+  // lists gain.
+  if (!/\.(png|ogg)$/.test(url)) {
+    const br = zlib.brotliCompressSync(bytes, {
+      params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+    });
+    if (br.length < bytes.length * 0.95) {
+      fs.writeFileSync(path.join(out, url + '.br'), br);
+      fs.writeFileSync(path.join(out, url + '.gz'), zlib.gzipSync(bytes, { level: 9 }));
+    }
+  }
+  written.push({ url, bytes: bytes.length });
+  return url;
+}
+
+// Icons from the logo's zombie hand: its badge on the page's colour, the
+// whole badge for "any" use and inside the middle 60 % for "maskable" (the
+// safe zone a launcher's mask keeps).
+function icons() {
+  const svgPath = path.join(artDir, 'logo.svg');
+  if (!artDir || !fs.existsSync(svgPath)) throw new Error('--art must hold logo.svg for the icons');
+  const svg = fs.readFileSync(svgPath, 'utf8');
+  // The badge: a circle about (320, 150), radius 110 with its stroke.
+  const crop = (half) => `${320 - half} ${150 - half} ${2 * half} ${2 * half}`;
+  const make = (size, half) => {
+    const s = svg.replace(/<svg([^>]*?)width="\d+" height="\d+" viewBox="[^"]*"/,
+      `<svg$1width="${size}" height="${size}" viewBox="${crop(half)}"`)
+      // the badge alone: the logo's words below it are clipped away
+      .replace(/(<svg[^>]*>)/, `$1<defs><clipPath id="icon-badge"><circle cx="320" cy="150" r="116"/></clipPath></defs>` +
+        `<rect x="-1000" y="-1000" width="4000" height="4000" fill="${THEME}"/><g clip-path="url(#icon-badge)">`)
+      .replace(/<\/svg>\s*$/, '</g></svg>\n');
+    return execFileSync('rsvg-convert', ['-f', 'png'], { input: s, maxBuffer: 64 << 20 });
+  };
+  return {
+    // The tab's icon: small, since the browser asks for it before the
+    // game's first frame.
+    icon32: emit('icon-32.png', make(32, 124)),
+    icon192: emit('icon-192.png', make(192, 124)),
+    icon512: emit('icon-512.png', make(512, 124)),
+    maskable: emit('icon-maskable-512.png', make(512, 192)),
+    apple: emit('apple-touch-icon.png', make(180, 124)),
+  };
+}
+
+async function main() {
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out, { recursive: true });
+  await prepareMedia();
+  const { packages, groupPackage } = packagesOf();
+
+  const names = {};
+  names['mavrok.wasm'] = emit('mavrok.wasm', fs.readFileSync(path.join(gameDir, 'mavrok.wasm')));
+  names['mavrok.js'] = emit('mavrok.js', fs.readFileSync(path.join(gameDir, 'mavrok.js')));
+  const delivered = packages.map((p) => {
+    const bytes = packageBytes(p.paths);
+    return { name: p.name, url: emit(`mavrok-${p.name}.data`, bytes), bytes: bytes.length, files: p.paths.length };
+  });
+  for (const f of ['title', 'loading']) names[`${f}.png`] = emit(`${f}.png`, fs.readFileSync(files.get(`/assets/sprites/${f}.png`)));
+  const firstFont = Object.values(fonts)[0].file;
+  const fontFile = firstFont.startsWith('/') ? firstFont : path.join(assets, firstFont);
+  names['game-font'] = emit(`game-font${path.extname(fontFile)}`, fs.readFileSync(fontFile));
+  names['page.css'] = emit('page.css', Buffer.concat([
+    // swap: the page's words show at once in a fallback and take the game's
+    // font when it comes.
+    Buffer.from(`@font-face { font-family: Game; src: url(${names['game-font']}); font-display: swap; }\n`),
+    fs.readFileSync(path.join(pageSrc, 'page.css')),
+  ]));
+  names['page.js'] = emit('page.js', fs.readFileSync(path.join(pageSrc, 'page.js')));
+  names['delivery.js'] = emit('delivery.js', fs.readFileSync(path.join(pageSrc, 'delivery.js')));
+  const icon = icons();
+
+  const manifest = {
+    name: 'Mavrok: Streets of the Dead',
+    short_name: 'Mavrok',
+    description: 'One finger, many zombies: run the street and shoot the dead.',
+    start_url: './',
+    scope: './',
+    display: 'fullscreen',
+    orientation: 'landscape',
+    theme_color: THEME,
+    background_color: THEME,
+    icons: [
+      { src: icon.icon192, sizes: '192x192', type: 'image/png', purpose: 'any' },
+      { src: icon.icon512, sizes: '512x512', type: 'image/png', purpose: 'any' },
+      { src: icon.maskable, sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+    ],
+  };
+  emit('manifest.webmanifest', Buffer.from(JSON.stringify(manifest, null, 2) + '\n'), { hashed: false });
+
+  // Everything the page may ask for, for the service worker's copy; its
+  // version is the hash of the list, so any change makes a new one.
+  const delivery = {
+    wasm: names['mavrok.wasm'],
+    wasmBytes: fs.statSync(path.join(out, names['mavrok.wasm'])).size,
+    packages: delivered.map(({ name, url, bytes }) => ({ name, url, bytes })),
+    screens: groupPackage,
+    run: lists.find((g) => g.name === RUN_GROUP).screens,
+  };
+  const html = fs.readFileSync(path.join(pageSrc, 'index.html'), 'utf8')
+    .replaceAll('@PAGE_CSS@', names['page.css'])
+    .replaceAll('@PAGE_JS@', names['page.js'])
+    .replaceAll('@DELIVERY_JS@', names['delivery.js'])
+    .replaceAll('@MAVROK_JS@', names['mavrok.js'])
+    .replaceAll('@TITLE_PNG@', names['title.png'])
+    .replaceAll('@LOADING_PNG@', names['loading.png'])
+    .replaceAll('@APPLE_ICON@', icon.apple)
+    .replaceAll('@ICON_32@', icon.icon32)
+    .replaceAll('@THEME@', THEME)
+    .replaceAll('@DELIVERY@', JSON.stringify(delivery));
+  if (/@[A-Z_0-9]+@/.test(html)) throw new Error(`index.html keeps a placeholder: ${html.match(/@[A-Z_0-9]+@/)[0]}`);
+  emit('index.html', Buffer.from(html), { hashed: false });
+
+  const keep = ['./', 'manifest.webmanifest', ...written.filter((w) => w.url !== 'index.html' && w.url !== 'manifest.webmanifest').map((w) => w.url)];
+  const version = sha(Buffer.from(JSON.stringify(keep) + html)).slice(0, 16);
+  const sw = fs.readFileSync(path.join(pageSrc, 'sw.js'), 'utf8')
+    .replace('@VERSION@', version)
+    .replace('@FILES@', JSON.stringify(keep));
+  emit('sw.js', Buffer.from(sw), { hashed: false });
+
+  // What was made, for the README's figures and the tests.
+  const report = {
+    version,
+    packages: delivered,
+    files: written,
+    wasm: { bytes: fs.statSync(path.join(out, names['mavrok.wasm'])).size },
+  };
+  fs.writeFileSync(path.join(work, 'delivery-report.json'), JSON.stringify(report, null, 2) + '\n');
+  for (const p of delivered) console.log(`${p.name.padEnd(11)} ${String(p.files).padStart(4)} files ${(p.bytes / 1e3).toFixed(0).padStart(6)} KB`);
+}
+
+main().catch((e) => {
+  console.error(`pack.mjs: ${e.message}`);
+  process.exit(1);
+});
