@@ -15,17 +15,11 @@ import path from 'node:path';
 import { serve } from '../../tools/web/serve.mjs';
 
 import {
-  check, decodePng, difference, findChromium, launchChromium, option, runChecks, screenBox, setHidden, sleep, stats, status,
-  tap, toPage, touch, waitFor,
+  check, decodePng, difference, findChromium, launchChromium, runChecks, screenBox, setHidden, sleep, stats, status,
+  tap, testOptions, toPage, touch, waitFor,
 } from './lib.mjs';
 
-const pageDir = option('--page');
-const modulesDir = option('--modules');
-const shotsDir = option('--shots', path.join(process.cwd(), 'web-shots'));
-if (!pageDir || !modulesDir) {
-  console.error('usage: node tests/web/browser_test.mjs --page DIR --modules DIR [--shots DIR]');
-  process.exit(2);
-}
+const { pageDir, modulesDir, shotsDir } = testOptions('browser_test.mjs');
 
 async function shot(page, name, box) {
   const file = path.join(shotsDir, `${name}.png`);

@@ -13,16 +13,11 @@ import os from 'node:os';
 import path from 'node:path';
 import { HASHED, IMMUTABLE, serve } from '../../tools/web/serve.mjs';
 
-import { check, findChromium, launchPersistent, option, runChecks, screenBox, sleep, status, tap, toPage, waitFor }
-  from './lib.mjs';
+import {
+  check, findChromium, launchPersistent, runChecks, screenBox, sleep, status, tap, testOptions, toPage, waitFor,
+} from './lib.mjs';
 
-const pageDir = option('--page');
-const modulesDir = option('--modules');
-const shotsDir = option('--shots', path.join(process.cwd(), 'web-shots'));
-if (!pageDir || !modulesDir) {
-  console.error('usage: node tests/web/delivery_test.mjs --page DIR --modules DIR [--shots DIR]');
-  process.exit(2);
-}
+const { pageDir, modulesDir, shotsDir } = testOptions('delivery_test.mjs');
 
 function pngSize(buf) {
   const sig = buf.subarray(0, 8).toString('hex') === '89504e470d0a1a0a';

@@ -8,15 +8,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from '../../tools/web/serve.mjs';
 
-import { check, findChromium, launchChromium, option, runChecks, sleep, status, waitFor } from './lib.mjs';
+import {
+  check, findChromium, launchChromium, runChecks, sleep, status, testOptions, waitFor,
+} from './lib.mjs';
 
-const pageDir = option('--page');
-const modulesDir = option('--modules');
-const shotsDir = option('--shots', path.join(process.cwd(), 'web-shots'));
-if (!pageDir || !modulesDir) {
-  console.error('usage: node tests/web/frame_loop_test.mjs --page DIR --modules DIR [--shots DIR]');
-  process.exit(2);
-}
+const { pageDir, modulesDir, shotsDir } = testOptions('frame_loop_test.mjs');
 
 async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });

@@ -14,6 +14,21 @@ export function option(name, fallback) {
   return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
 }
 
+// The three options every browser test takes: --page (the built page
+// folder), --modules (a folder holding node_modules/playwright-core) and
+// --shots (where screenshots go). Exits with a usage line when one of the
+// first two is missing.
+export function testOptions(script) {
+  const pageDir = option('--page');
+  const modulesDir = option('--modules');
+  const shotsDir = option('--shots', path.join(process.cwd(), 'web-shots'));
+  if (!pageDir || !modulesDir) {
+    console.error(`usage: node tests/web/${script} --page DIR --modules DIR [--shots DIR]`);
+    process.exit(2);
+  }
+  return { pageDir, modulesDir, shotsDir };
+}
+
 export function findChromium() {
   if (process.env.MAVROK_CHROMIUM) return process.env.MAVROK_CHROMIUM;
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {

@@ -10,16 +10,11 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  check, collectConsole, findChromium, openBrowser, option, runChecks, screenBox, sleep, status, tap, toPage, waitFor,
+  check, collectConsole, findChromium, openBrowser, runChecks, screenBox, sleep, status, tap, testOptions, toPage,
+  waitFor,
 } from './lib.mjs';
 
-const pageDir = option('--page');
-const modulesDir = option('--modules');
-const shotsDir = option('--shots', path.join(process.cwd(), 'web-shots'));
-if (!pageDir || !modulesDir) {
-  console.error('usage: node tests/web/phone_test.mjs --page DIR --modules DIR [--shots DIR]');
-  process.exit(2);
-}
+const { pageDir, modulesDir, shotsDir } = testOptions('phone_test.mjs');
 
 const LANDSCAPE = { width: 844, height: 390 };
 const PORTRAIT = { width: 390, height: 844 };

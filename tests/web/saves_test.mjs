@@ -9,16 +9,10 @@ import path from 'node:path';
 import { serve } from '../../tools/web/serve.mjs';
 
 import {
-  check, findChromium, launchChromium, openTab, option, runChecks, setHidden, sleep, status, waitFor,
+  check, findChromium, launchChromium, openTab, runChecks, setHidden, sleep, status, testOptions, waitFor,
 } from './lib.mjs';
 
-const pageDir = option('--page');
-const modulesDir = option('--modules');
-const shotsDir = option('--shots', path.join(process.cwd(), 'web-shots'));
-if (!pageDir || !modulesDir) {
-  console.error('usage: node tests/web/saves_test.mjs --page DIR --modules DIR [--shots DIR]');
-  process.exit(2);
-}
+const { pageDir, modulesDir, shotsDir } = testOptions('saves_test.mjs');
 
 const consoleLines = [];
 const VIEWPORT = { width: 960, height: 640 };
