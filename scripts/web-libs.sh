@@ -2,10 +2,11 @@
 # Builds SDL2, SDL2_mixer, SDL2_ttf, SDL2_image and freetype for the browser
 # from Debian's source packages, once: the result lives in
 #   OUT/<key>/prefix   (include/, lib/)
-# where <key> is made of the source versions apt offers and of our patches
-# (scripts/web-libs/NAME/*.patch, applied to the source NAME), so a new
-# Debian version or a changed patch builds anew and anything else reuses
-# what is there. Prints the prefix on the last line of standard output.
+# where <key> is made of the source versions apt offers, of this script (its
+# build options) and of the files in scripts/web-libs/NAME/ (*.patch applied
+# to the source NAME, other files copied over it), so a new Debian version
+# or a changed option or patch builds anew and anything else reuses what is
+# there. Prints the prefix on the last line of standard output.
 #   scripts/web-libs.sh OUT [JOBS]
 # Needs emscripten and a deb-src entry (scripts/install-web-deps.sh).
 set -eu
@@ -25,7 +26,7 @@ if [ "$count" -ne 5 ]; then
   exit 1
 fi
 PATCHES=$(cd "$(dirname "$0")/web-libs" && pwd)
-key=$( (printf '%s\n' "$versions"; cat "$PATCHES"/*/*.patch) | sha256sum | cut -c1-16)
+key=$( (printf '%s\n' "$versions"; cat "$0" "$PATCHES"/*/*) | sha256sum | cut -c1-16)
 dir=$OUT/$key
 prefix=$dir/prefix
 if [ -f "$dir/done" ]; then
@@ -62,6 +63,10 @@ build() {
       exit 1
     }
   done
+  case $name in
+    # The modules list freetype's CMake build compiles in.
+    freetype) cp "$PATCHES/freetype/ftmodule.h" "$src/include/freetype/config/ftmodule.h" ;;
+  esac
   emcmake cmake -S "$src" -B "$dir/build/$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" "$@" >"$dir/build-$name.log" 2>&1 &&
@@ -73,7 +78,11 @@ build() {
   }
 }
 
-build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# No joystick (and so no game controller database) nor haptic: the game
+# reads keys, the mouse, touches and the tilt sensor only. Nor the video
+# and audio drivers only asked for by name (the page is the one screen).
+build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+  -DSDL_HIDAPI=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DISKAUDIO=OFF
 build freetype -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build libsdl2-ttf -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
@@ -81,10 +90,12 @@ build libsdl2-ttf -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFB
 build libsdl2-mixer -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF
-# PNG (and the other formats stb_image reads) without libpng.
+# PNG alone (the game's images), through stb_image without libpng.
 build libsdl2-image -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
-  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
+  -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
+  -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 
 rm -rf "$dir/build" "$dir/src"
 touch "$dir/done"
