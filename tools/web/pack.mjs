@@ -59,17 +59,25 @@ const run = (cmd, args) => new Promise((resolve, reject) => {
 });
 
 // A file made from `src` by a tool, kept in the work folder under the hash of
-// its input and of how it was made.
-async function derived(kind, src, ext, make) {
+// its input and of how it was made. Two inputs of the same content (pictures
+// that look alike) share one making: made side by side, they would race for
+// one temporary file.
+const making = new Map();  // dst -> promise of dst
+function derived(kind, src, ext, make) {
   const key = sha(Buffer.concat([Buffer.from(kind), fs.readFileSync(src)]));
   const dst = path.join(work, kind, key + ext);
-  if (!fs.existsSync(dst)) {
-    fs.mkdirSync(path.dirname(dst), { recursive: true });
-    const tmp = dst + '.tmp';
-    await make(tmp);
-    fs.renameSync(tmp, dst);
+  if (!making.has(dst)) {
+    making.set(dst, (async () => {
+      if (!fs.existsSync(dst)) {
+        fs.mkdirSync(path.dirname(dst), { recursive: true });
+        const tmp = `${dst}.${process.pid}.tmp`;
+        await make(tmp);
+        fs.renameSync(tmp, dst);
+      }
+      return dst;
+    })());
   }
-  return dst;
+  return making.get(dst);
 }
 
 // --- what the game reads, by its path in the game's file system ---------------
