@@ -12,10 +12,9 @@
 // or MAVROK_CHROMIUM. Prints one line per check and "N passed, N failed".
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve } from '../../tools/web/serve.mjs';
 
 import {
-  check, decodePng, difference, findChromium, launchChromium, runChecks, screenBox, setHidden, sleep, stats, status,
+  check, decodePng, difference, findChromium, openBrowser, runChecks, screenBox, setHidden, sleep, stats, status,
   tap, testOptions, toPage, touch, waitFor,
 } from './lib.mjs';
 
@@ -34,8 +33,7 @@ async function main() {
   const chromiumPath = findChromium();
   if (!check(chromiumPath !== null, 'chromium is on PATH')) return;
 
-  const { server, url } = await serve(pageDir, 0);
-  const browser = await launchChromium(modulesDir, chromiumPath);
+  const { url, browser, close } = await openBrowser(pageDir, modulesDir, chromiumPath);
   const consoleLines = [];
   try {
     // A phone held sideways, wider than the game: bars left and right.
@@ -193,8 +191,7 @@ async function main() {
       'a portrait window shows the rotate hint');
     await page.screenshot({ path: path.join(shotsDir, '8-portrait.png') });
   } finally {
-    await browser.close();
-    server.close();
+    await close();
     const errors = consoleLines.filter((l) => /^(error|pageerror)/.test(l));
     if (errors.length) console.log('browser errors:\n  ' + errors.join('\n  '));
     fs.writeFileSync(path.join(shotsDir, 'console.txt'), consoleLines.join('\n') + '\n');

@@ -6,10 +6,9 @@
 //   node tests/web/frame_loop_test.mjs --page DIR --modules DIR [--shots DIR]
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve } from '../../tools/web/serve.mjs';
 
 import {
-  check, findChromium, launchChromium, runChecks, sleep, status, testOptions, waitFor,
+  check, findChromium, openBrowser, runChecks, sleep, status, testOptions, waitFor,
 } from './lib.mjs';
 
 const { pageDir, modulesDir, shotsDir } = testOptions('frame_loop_test.mjs');
@@ -18,8 +17,8 @@ async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
   const chromiumPath = findChromium();
   if (!check(chromiumPath !== null, 'chromium is on PATH')) return;
-  const { server, url } = await serve(pageDir, 0);
-  const browser = await launchChromium(modulesDir, chromiumPath, ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+  const { url, browser, close } = await openBrowser(pageDir, modulesDir, chromiumPath,
+    ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
   try {
     // A phone of three device pixels per CSS pixel.
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 });
@@ -53,8 +52,7 @@ async function main() {
     await page.screenshot({ path: path.join(shotsDir, 'pixels-3.png') });
     await context.close();
   } finally {
-    await browser.close();
-    server.close();
+    await close();
   }
 }
 

@@ -224,10 +224,10 @@ export async function launchPersistent(modulesDir, chromiumPath, dir, options = 
 
 // The page served on 127.0.0.1 and Chromium started: what a test opens
 // first. `close()` ends both.
-export async function openBrowser(pageDir, modulesDir, chromiumPath) {
+export async function openBrowser(pageDir, modulesDir, chromiumPath, extra = []) {
   const { serve } = await import('../../tools/web/serve.mjs');
   const { server, url } = await serve(pageDir, 0);
-  const browser = await launchChromium(modulesDir, chromiumPath);
+  const browser = await launchChromium(modulesDir, chromiumPath, extra);
   return { url, browser, close: async () => { await browser.close(); server.close(); } };
 }
 

@@ -6,10 +6,9 @@
 //   node tests/web/saves_test.mjs --page DIR --modules DIR [--shots DIR]
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve } from '../../tools/web/serve.mjs';
 
 import {
-  check, findChromium, launchChromium, openTab, runChecks, setHidden, sleep, status, testOptions, waitFor,
+  check, findChromium, openBrowser, openTab, runChecks, setHidden, sleep, status, testOptions, waitFor,
 } from './lib.mjs';
 
 const { pageDir, modulesDir, shotsDir } = testOptions('saves_test.mjs');
@@ -375,8 +374,7 @@ async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
   const chromiumPath = findChromium();
   if (!check(chromiumPath !== null, 'chromium is on PATH')) return;
-  const { server, url } = await serve(pageDir, 0);
-  const browser = await launchChromium(modulesDir, chromiumPath);
+  const { url, browser, close } = await openBrowser(pageDir, modulesDir, chromiumPath);
   try {
     // Each on its own profile; one that cannot go on does not stop the others.
     const scenarios = [['two tabs', twoTabs], ['without Web Locks', withoutLocks], ['the earlier build', earlierBuild],
@@ -390,8 +388,7 @@ async function main() {
       }
     }
   } finally {
-    await browser.close();
-    server.close();
+    await close();
     const errors = consoleLines.filter((l) => / (error|pageerror)/.test(l));
     if (errors.length) console.log('browser errors:\n  ' + errors.join('\n  '));
     fs.writeFileSync(path.join(shotsDir, 'console.txt'), consoleLines.join('\n') + '\n');
