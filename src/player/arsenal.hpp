@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "game/weapon_numbers.hpp"
+
 namespace mv {
 
 enum class Projectile { Bullet, Baseball, Rocket };
@@ -31,21 +33,30 @@ struct WeaponRow {
   bool showsLoad;        // animation frame 1 while the tube is empty
 };
 
-inline constexpr int kWeapons = 7;
-
 // clang-format off
 inline constexpr std::array<WeaponRow, kWeapons> kWeaponTable{{
-  {1, "Centennial",        "642",      "642_HUD",      8,    20, "player_main", 25, false, 1.2, nullptr,         62,  -20, "snd_642",      20, Projectile::Bullet,   52, 0, 0, false, false},
-  {2, "Shotgun",           "shotgun",  "shotgun_HUD",  5,    60, "player_main", 0,  false, 1.2, nullptr,         122, -18, "snd_shotgun",  10, Projectile::Bullet,   52, 3, 4, false, false},
-  {3, "M4",                "M4",       "M4_HUD",       30,   9,  "player_main", 0,  true,  1.2, "snd_M4deploy",  122, -18, "snd_M4",       10, Projectile::Bullet,   52, 1, 2, false, false},
-  {4, "M60",               "M60",      "M60_HUD",      6000, 7,  "player_M60",  0,  true,  1.0, "snd_M60deploy", 148, -18, "snd_M60",      13, Projectile::Bullet,   52, 2, 3, true, false},
-  {5, "Baseball Launcher", "launcher", "launcher_HUD", 20,   11, "player_main", 0,  true,  1.2, nullptr,         135, -12, "snd_baseball", 10, Projectile::Baseball, 57, 1, 2, false, false},
-  {6, "RPG",               "RPG",      "RPG_HUD",      6000, 40, "player_RPG",  55, false, 1.2, nullptr,         44,  -18, "snd_RPG_fire", 10, Projectile::Rocket,   52, 4, 4, true, true},
-  {7, "P90",               "P90",      "P90_HUD",      50,   8,  "player_main", 30, true,  1.2, "snd_M4deploy",  71,  -13, "snd_P90",      10, Projectile::Bullet,   52, 1, 2, false, false},
+// num name                 kind        hud             maxammo rate ridesOn        xoff automatic delay deploySound      muzzleX muzzleY fireSound       firePriority projectile            projSpeed shakeLo shakeHi endless showsLoad
+  {1,  "Centennial",        "642",      "642_HUD",      8,      20,  "player_main", 25,  false,    1.2,  nullptr,         62,     -20,    "snd_642",      20,          Projectile::Bullet,   52,       0,      0,      false,  false},
+  {2,  "Shotgun",           "shotgun",  "shotgun_HUD",  5,      60,  "player_main", 0,   false,    1.2,  nullptr,         122,    -18,    "snd_shotgun",  10,          Projectile::Bullet,   52,       3,      4,      false,  false},
+  {3,  "M4",                "M4",       "M4_HUD",       30,     9,   "player_main", 0,   true,     1.2,  "snd_M4deploy",  122,    -18,    "snd_M4",       10,          Projectile::Bullet,   52,       1,      2,      false,  false},
+  {4,  "M60",               "M60",      "M60_HUD",      6000,   7,   "player_M60",  0,   true,     1.0,  "snd_M60deploy", 148,    -18,    "snd_M60",      13,          Projectile::Bullet,   52,       2,      3,      true,   false},
+  {5,  "Baseball Launcher", "launcher", "launcher_HUD", 20,     11,  "player_main", 0,   true,     1.2,  nullptr,         135,    -12,    "snd_baseball", 10,          Projectile::Baseball, 57,       1,      2,      false,  false},
+  {6,  "RPG",               "RPG",      "RPG_HUD",      6000,   40,  "player_RPG",  55,  false,    1.2,  nullptr,         44,     -18,    "snd_RPG_fire", 10,          Projectile::Rocket,   52,       4,      4,      true,   true},
+  {7,  "P90",               "P90",      "P90_HUD",      50,     8,   "player_main", 30,  true,     1.2,  "snd_M4deploy",  71,     -13,    "snd_P90",      10,          Projectile::Bullet,   52,       1,      2,      false,  false},
 }};
 // clang-format on
 
-// The row of weapon n (1..7).
+// Row n - 1 is weapon n, so the numbers read from here and from the table agree.
+constexpr bool numberedInOrder() {
+  for (int n = 1; n <= kWeapons; ++n)
+    if (kWeaponTable[static_cast<std::size_t>(n - 1)].num != n) return false;
+  return true;
+}
+static_assert(numberedInOrder());
+static_assert(kWeaponTable[kLauncher - 1].projectile == Projectile::Baseball);
+static_assert(kWeaponTable[kRpg - 1].projectile == Projectile::Rocket);
+
+// The row of weapon n (1..kWeapons).
 inline constexpr const WeaponRow& weaponRow(int n) { return kWeaponTable[static_cast<std::size_t>(n - 1)]; }
 
 // The weapons file: the carried weapon ("num") and the owned flags, one

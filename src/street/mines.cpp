@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/takes_hits.hpp"
+#include "game/weapon_numbers.hpp"
 #include "street/kinds.hpp"
 #include "progress/rewards.hpp"
 #include "street/blast.hpp"
@@ -12,16 +13,20 @@ namespace mv {
 
 namespace {
 
-// Damage and knock-back of a bullet, by its type (weapon number). The
-// shotgun takes all of a mine's life.
+// Damage and knock-back of a bullet, by its type (weapon number); the
+// launcher and the RPG fire none. The shotgun takes all of a mine's life.
 struct MineHit {
   double damage = 0;
   double push = 0;
   bool all = false;
 };
-constexpr std::array<MineHit, 8> kMineBulletHits = {
-    MineHit{}, MineHit{20, 20}, MineHit{0, 20, true}, MineHit{10, 15}, MineHit{13, 16}, MineHit{}, MineHit{},
-    MineHit{11, 19}};
+constexpr ByWeapon<MineHit> kMineBulletHits = byWeapon<MineHit>({
+    {kRevolver, {.damage = 20, .push = 20}},
+    {kShotgun, {.damage = 0, .push = 20, .all = true}},
+    {kM4, {.damage = 10, .push = 15}},
+    {kM60, {.damage = 13, .push = 16}},
+    {kP90, {.damage = 11, .push = 19}},
+});
 constexpr MineHit kMineBaseballHit{15, 20};
 
 constexpr int kStar = 5;
@@ -87,7 +92,7 @@ class Mine final : public TakesHits {
 
   bool takeBaseball() override { return hitBy(kMineBaseballHit.damage, kMineBaseballHit.push); }
   bool takeBullet(int t) override {
-    const MineHit& h = t >= 1 && t <= 7 ? kMineBulletHits[static_cast<std::size_t>(t)] : kMineBulletHits[0];
+    const MineHit& h = forWeapon(kMineBulletHits, t);
     return hitBy(h.all ? lifemax : h.damage, h.push);
   }
 

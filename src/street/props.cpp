@@ -6,6 +6,7 @@
 #include <array>
 
 #include "game/takes_hits.hpp"
+#include "game/weapon_numbers.hpp"
 #include "progress/rewards.hpp"
 #include "street/depths.hpp"
 #include "street/drops.hpp"
@@ -149,10 +150,10 @@ void EnviroCtrl::sendGroup(const PropTimer& t) {
   }
 }
 
-// No survivor before stage 3, and none while weapon 1 is current (always
+// No survivor before stage 3, and none while the revolver is current (always
 // so during a rescue).
 void EnviroCtrl::sendSurvivor() {
-  if (gs().stage < kSurvivorStage || gs().num == 1 || surv_num <= 0) return;
+  if (gs().stage < kSurvivorStage || gs().num == kRevolver || surv_num <= 0) return;
   --surv_num;
   const double px = rng().irange(kSurvivorX.lo, kSurvivorX.hi);
   const double py = rng().irange(kSurvivorY.lo, kSurvivorY.hi);
@@ -254,15 +255,20 @@ constexpr BreakableRow kBreakables[] = {
     {"mailbox", 2, 1.3},
     {"bin", 1, 1.2},
 };
-// Damage of a bullet by its type (weapon number); the shotgun takes all of
-// the life at once. Every hit pushes 30 pixels.
+// Damage of a bullet by its type (weapon number; the launcher and the RPG
+// fire none); the shotgun takes all of the life at once. Every hit pushes
+// 30 pixels.
 struct BreakableHit {
   double damage = 0;
   bool all = false;
 };
-constexpr std::array<BreakableHit, 8> kBreakableBulletHits = {
-    BreakableHit{}, BreakableHit{20}, BreakableHit{0, true}, BreakableHit{20}, BreakableHit{20}, BreakableHit{},
-    BreakableHit{}, BreakableHit{22}};
+constexpr ByWeapon<BreakableHit> kBreakableBulletHits = byWeapon<BreakableHit>({
+    {kRevolver, {.damage = 20}},
+    {kShotgun, {.damage = 0, .all = true}},
+    {kM4, {.damage = 20}},
+    {kM60, {.damage = 20}},
+    {kP90, {.damage = 22}},
+});
 constexpr double kBaseballDamage = 20;
 constexpr double kBreakablePush = 30;
 constexpr double kBreakableLife = 60;
@@ -324,8 +330,7 @@ class Breakable final : public TakesHits {
   }
   // Bullets are used up even by a dying one.
   bool takeBullet(int t) override {
-    const BreakableHit& h =
-        t >= 1 && t <= 7 ? kBreakableBulletHits[static_cast<std::size_t>(t)] : kBreakableBulletHits[0];
+    const BreakableHit& h = forWeapon(kBreakableBulletHits, t);
     pushBack(kBreakablePush);
     struck();
     size = row_.swell;

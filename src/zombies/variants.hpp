@@ -2,6 +2,9 @@
 // The five zombie variants: one row each, read by the one head class and
 // the one body class.
 #include <array>
+#include <cstddef>
+
+#include "game/weapon_numbers.hpp"
 
 namespace mv {
 
@@ -19,6 +22,8 @@ struct Scream {
   int priority = 0;
 };
 
+// Rows are written with designated initializers, so each number says what
+// it is and a pair written in the wrong order does not compile.
 struct VariantRow {
   int variant;
   const char* head;
@@ -33,43 +38,97 @@ struct VariantRow {
   Scream scream;
   double baseballLife;
   int baseballShots;
-  std::array<HeadHit, 8> bullet;  // by bullet type 1..7 (5 and 6 fire no bullets)
+  ByWeapon<HeadHit> bullet;     // by bullet type (the launcher and the RPG fire none)
   double pulsePush;
-  double bodyShotgunLoss;       // head life lost by a type-2 bullet on the body
+  double bodyShotgunLoss;       // head life lost by a shotgun bullet on the body
   bool bodyTakesBulletsDying;
   double bite;                  // hp lost per bite, times max_hp
   int shieldStage;              // shield carried from this stage on; 0 = never
+  bool bodyStopsRockets;        // the head always does; a rocket flies through a body without this
 };
-
-inline constexpr HeadHit kNoHit{};
 
 inline constexpr VariantRow kVariants[] = {
-    {1, "zombie_head", "zombie_body", 190, 3, 3, 25, 0, 45, 0, 45, {1.9, 2, 2.1, 2.2, 2.3, 2.4}, 9, {},
-     180, 10,
-     {kNoHit, HeadHit{60, 1, 1, 90}, HeadHit{70, 3, 3, 90}, HeadHit{40, 1, 1, 20}, HeadHit{40, 1, 1, 20}, kNoHit,
-      kNoHit, HeadHit{50, 1, 1, 20}},
-     175, 95, false, 0.1, 0},
-    {2, "zombie_head_2", "zombie_body_2", 90, 2, 2, 15, -14, 45, -6, 45, {1.7, 1.8, 1.9, 2, 2.2, 2.3}, 7, {},
-     80, 10,
-     {kNoHit, HeadHit{40, 1, 2, 90}, HeadHit{70, 2, 2, 90}, HeadHit{40, 1, 1, 20}, HeadHit{40, 1, 1, 20}, kNoHit,
-      kNoHit, HeadHit{44, 1, 1, 21}},
-     180, 90, true, 0.1, 0},
-    {3, "zombie_head_3", "zombie_body_3", 370, 5, 5, 30, -10, 35, 0, 48, {2.4, 2.4, 2.4, 2.4, 2.4, 2.5}, 9,
-     {2, 6, 2, 7, 13}, 330, 10,
-     {kNoHit, HeadHit{60, 1, 1, 90}, HeadHit{90, 5, 5, 90}, HeadHit{40, 1, 1, 20}, HeadHit{40, 1, 1, 20}, kNoHit,
-      kNoHit, HeadHit{70, 1, 1, 20}},
-     190, 95, true, 0.2, 2},
-    {4, "zombie_head_4", "zombie_body_4", 500, 7, 8, 40, -10, 35, 0, 48, {2.4, 2.4, 2.4, 2.4, 2.4, 2.5}, 9,
-     {2, 9, 2, 9, 12}, 100, 6,
-     {kNoHit, HeadHit{60, 1, 1, 90}, HeadHit{90, 5, 5, 90}, HeadHit{60, 1, 1, 20}, HeadHit{60, 1, 1, 20}, kNoHit,
-      kNoHit, HeadHit{70, 1, 1, 20}},
-     200, 95, true, 0.3, 4},
-    {5, "zombie_head_5", "zombie_body_5", 190, 3, 3, 25, 0, 45, -4, 45, {3.9, 4, 4.1, 4.2, 4.3, 4.4}, 9, {},
-     180, 10,
-     {kNoHit, HeadHit{60, 1, 2, 90}, HeadHit{70, 3, 3, 90}, HeadHit{40, 1, 1, 20}, HeadHit{40, 1, 1, 20}, kNoHit,
-      kNoHit, HeadHit{50, 1, 1, 20}},
-     200, 95, true, 0.25, 0},
+    {.variant = 1, .head = "zombie_head", .body = "zombie_body",
+     .lifemax = 190, .shotsLo = 3, .shotsHi = 3, .star_get = 25,
+     .bodyAtX = 0, .bodyAtY = 45, .holdX = 0, .holdY = 45,
+     .spd = {1.9, 2, 2.1, 2.2, 2.3, 2.4}, .chunks = 9, .scream = {},
+     .baseballLife = 180, .baseballShots = 10,
+     .bullet = byWeapon<HeadHit>({
+         {kRevolver, {.life = 60, .shotsLo = 1, .shotsHi = 1, .push = 90}},
+         {kShotgun, {.life = 70, .shotsLo = 3, .shotsHi = 3, .push = 90}},
+         {kM4, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+         {kM60, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+         {kP90, {.life = 50, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+     }),
+     .pulsePush = 175, .bodyShotgunLoss = 95, .bodyTakesBulletsDying = false,
+     .bite = 0.1, .shieldStage = 0, .bodyStopsRockets = true},
+    {.variant = 2, .head = "zombie_head_2", .body = "zombie_body_2",
+     .lifemax = 90, .shotsLo = 2, .shotsHi = 2, .star_get = 15,
+     .bodyAtX = -14, .bodyAtY = 45, .holdX = -6, .holdY = 45,
+     .spd = {1.7, 1.8, 1.9, 2, 2.2, 2.3}, .chunks = 7, .scream = {},
+     .baseballLife = 80, .baseballShots = 10,
+     .bullet = byWeapon<HeadHit>({
+         {kRevolver, {.life = 40, .shotsLo = 1, .shotsHi = 2, .push = 90}},
+         {kShotgun, {.life = 70, .shotsLo = 2, .shotsHi = 2, .push = 90}},
+         {kM4, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+         {kM60, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+         {kP90, {.life = 44, .shotsLo = 1, .shotsHi = 1, .push = 21}},
+     }),
+     .pulsePush = 180, .bodyShotgunLoss = 90, .bodyTakesBulletsDying = true,
+     .bite = 0.1, .shieldStage = 0, .bodyStopsRockets = true},
+    {.variant = 3, .head = "zombie_head_3", .body = "zombie_body_3",
+     .lifemax = 370, .shotsLo = 5, .shotsHi = 5, .star_get = 30,
+     .bodyAtX = -10, .bodyAtY = 35, .holdX = 0, .holdY = 48,
+     .spd = {2.4, 2.4, 2.4, 2.4, 2.4, 2.5}, .chunks = 9,
+     .scream = {.firstLo = 2, .firstHi = 6, .lo = 2, .hi = 7, .priority = 13},
+     .baseballLife = 330, .baseballShots = 10,
+     .bullet = byWeapon<HeadHit>({
+         {kRevolver, {.life = 60, .shotsLo = 1, .shotsHi = 1, .push = 90}},
+         {kShotgun, {.life = 90, .shotsLo = 5, .shotsHi = 5, .push = 90}},
+         {kM4, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+         {kM60, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+         {kP90, {.life = 70, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+     }),
+     .pulsePush = 190, .bodyShotgunLoss = 95, .bodyTakesBulletsDying = true,
+     .bite = 0.2, .shieldStage = 2, .bodyStopsRockets = true},
+    {.variant = 4, .head = "zombie_head_4", .body = "zombie_body_4",
+     .lifemax = 500, .shotsLo = 7, .shotsHi = 8, .star_get = 40,
+     .bodyAtX = -10, .bodyAtY = 35, .holdX = 0, .holdY = 48,
+     .spd = {2.4, 2.4, 2.4, 2.4, 2.4, 2.5}, .chunks = 9,
+     .scream = {.firstLo = 2, .firstHi = 9, .lo = 2, .hi = 9, .priority = 12},
+     .baseballLife = 100, .baseballShots = 6,
+     .bullet = byWeapon<HeadHit>({
+         {kRevolver, {.life = 60, .shotsLo = 1, .shotsHi = 1, .push = 90}},
+         {kShotgun, {.life = 90, .shotsLo = 5, .shotsHi = 5, .push = 90}},
+         {kM4, {.life = 60, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+         {kM60, {.life = 60, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+         {kP90, {.life = 70, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+     }),
+     .pulsePush = 200, .bodyShotgunLoss = 95, .bodyTakesBulletsDying = true,
+     .bite = 0.3, .shieldStage = 4, .bodyStopsRockets = true},
+    {.variant = 5, .head = "zombie_head_5", .body = "zombie_body_5",
+     .lifemax = 190, .shotsLo = 3, .shotsHi = 3, .star_get = 25,
+     .bodyAtX = 0, .bodyAtY = 45, .holdX = -4, .holdY = 45,
+     .spd = {3.9, 4, 4.1, 4.2, 4.3, 4.4}, .chunks = 9, .scream = {},
+     .baseballLife = 180, .baseballShots = 10,
+     .bullet = byWeapon<HeadHit>({
+         {kRevolver, {.life = 60, .shotsLo = 1, .shotsHi = 2, .push = 90}},
+         {kShotgun, {.life = 70, .shotsLo = 3, .shotsHi = 3, .push = 90}},
+         {kM4, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+         {kM60, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+         {kP90, {.life = 50, .shotsLo = 1, .shotsHi = 1, .push = 20}},
+     }),
+     .pulsePush = 200, .bodyShotgunLoss = 95, .bodyTakesBulletsDying = true,
+     .bite = 0.25, .shieldStage = 0, .bodyStopsRockets = false},
 };
+
+// Row v - 1 is variant v.
+constexpr bool variantsInOrder() {
+  for (std::size_t i = 0; i < std::size(kVariants); ++i)
+    if (kVariants[i].variant != static_cast<int>(i) + 1) return false;
+  return true;
+}
+static_assert(variantsInOrder());
 
 // Body hits, the same for every variant except the shotgun's loss (in the
 // row): head `life` lost and how far right the head is pushed.
@@ -77,8 +136,13 @@ struct BodyHit {
   double life = 0;
   double push = 0;
 };
-inline constexpr std::array<BodyHit, 8> kBodyBulletHits = {
-    BodyHit{}, BodyHit{20, 60}, BodyHit{95, 60}, BodyHit{20, 10}, BodyHit{20, 10}, BodyHit{}, BodyHit{}, BodyHit{22, 20}};
+inline constexpr ByWeapon<BodyHit> kBodyBulletHits = byWeapon<BodyHit>({
+    {kRevolver, {.life = 20, .push = 60}},
+    {kShotgun, {.life = 95, .push = 60}},
+    {kM4, {.life = 20, .push = 10}},
+    {kM60, {.life = 20, .push = 10}},
+    {kP90, {.life = 22, .push = 20}},
+});
 inline constexpr BodyHit kBodyBaseballHit{15, 50};
 
 // Knock-backs that are not hits of a table.

@@ -11,6 +11,7 @@
 #include "progress/rewards.hpp"
 #include "street/gore.hpp"
 #include "zombies/variants.hpp"
+#include "zombies/zombie_bases.hpp"
 
 namespace mv {
 
@@ -23,26 +24,6 @@ constexpr double kLifeBarRise = 90;
 constexpr int kPostHeadshotLife = 1;
 constexpr int kPostHeadshotShots = 10;
 constexpr int kSoundPriority = 11;
-
-// What heads and bodies share: the projectile contacts, the red hit tint
-// and the horizontal hit pulse.
-class ZombiePart : public TakesHits {
- public:
-  explicit ZombiePart(const VariantRow& row) : row_(row) {}
-
-  template <class T>
-  static void describePart(FieldsOf<T, Entity>& f) {
-    describeHitFlash(f);
-    describeSwell(f);
-    f.num(MV_MEMBER(ZombiePart, size_die)).integer(MV_MEMBER(ZombiePart, die));
-  }
-
- protected:
-  void feedbackStep() { TakesHits::feedbackStep(0.26, 0.14); }
-  bool shrinkStep(double k) { return shrinkAway(*this, k, size_die); }
-
-  const VariantRow& row_;
-};
 
 class ZombieBody;
 
@@ -195,8 +176,8 @@ class ZombieBody final : public ZombiePart {
     // Variant 1 lets bullets through while dying; the others soak them up.
     if (die != 0 && !row_.bodyTakesBulletsDying) return false;
     if (ZombieHead* h = head()) {
-      BodyHit hit = type >= 1 && type <= 7 ? kBodyBulletHits[type] : BodyHit{};
-      if (type == 2) hit.life = row_.bodyShotgunLoss;
+      BodyHit hit = forWeapon(kBodyBulletHits, type);
+      if (type == kShotgun) hit.life = row_.bodyShotgunLoss;
       h->struck();
       h->life -= hit.life;
       h->pushBack(hit.push);
@@ -331,7 +312,7 @@ bool ZombieHead::takeBullet(int type) {
   if (die != 0 || shots <= 0) return false;
   if (ZombieBody* b = body()) b->struck();
   struck();
-  const HeadHit& h = type >= 1 && type <= 7 ? row_.bullet[static_cast<std::size_t>(type)] : kNoHit;
+  const HeadHit& h = forWeapon(row_.bullet, type);
   life -= h.life;
   shots -= h.shotsLo == h.shotsHi ? h.shotsLo : rng().irange(h.shotsLo, h.shotsHi);
   pushBack(h.push);
