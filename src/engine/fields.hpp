@@ -154,6 +154,16 @@ class FieldsOf {
             }});
     return *this;
   }
+  // One entry of an int array member as a field of its own name, for
+  // members kept by a table's rows (each row names its field).
+  template <class B, std::size_t N>
+  FieldsOf& integerAt(const char* name, std::array<int, N> B::*member, std::size_t i) {
+    std::array<int, N> T::*m = member;
+    t_.add({name, FieldType::Integer, 0,
+            [m, i](const Obj& o, int) -> Value { return static_cast<double>((self(o).*m)[i]); },
+            [m, i](Obj& o, int, const Value& v) { if (auto n = asNumber(v)) (self(o).*m)[i] = static_cast<int>(*n); }});
+    return *this;
+  }
   template <class B, std::size_t N>
   FieldsOf& nums(const char* name, std::array<double, N> B::*member) {
     std::array<double, N> T::*m = member;  // a base class's array converts

@@ -1,9 +1,12 @@
 // The spawn director sends zombies and mines in from beyond the right edge,
 // in waves of seven timers; and the groans of a crowded street.
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "game/kind.hpp"
+#include "game/weapon_numbers.hpp"
 #include "zombies/kinds.hpp"
 #include "zombies/waves.hpp"
 
@@ -13,22 +16,18 @@ namespace {
 
 int rollSeconds(Rng& r, int lo, int hi) { return seconds(r.irange(lo, hi)); }
 
+// Two fields a wave: its period and its die roll, named by its row.
+using WaveInts = std::array<int, std::size(kWaves)>;
+
 class EnemiesCtrl final : public Kind {
  public:
   int zombie_limit = kZombieLimit, mine_limit = kMineLimit;
-  int zombie1 = 0, zombie2 = 0, zombie3 = 0, zombie4 = 0, zombie5 = 0, mine = 0, mine2 = 0;
-  int more1 = 0, more2 = 0, more3 = 0, more4 = 0, more5 = 0, moremine = 0, moremine2 = 0;
+  WaveInts period{}, die{};
 
   static void describe(FieldsOf<EnemiesCtrl, Entity>& f) {
     f.integer(MV_MEMBER(EnemiesCtrl, zombie_limit)).integer(MV_MEMBER(EnemiesCtrl, mine_limit));
-    f.integer(MV_MEMBER(EnemiesCtrl, zombie1)).integer(MV_MEMBER(EnemiesCtrl, zombie2));
-    f.integer(MV_MEMBER(EnemiesCtrl, zombie3)).integer(MV_MEMBER(EnemiesCtrl, zombie4));
-    f.integer(MV_MEMBER(EnemiesCtrl, zombie5)).integer(MV_MEMBER(EnemiesCtrl, mine));
-    f.integer(MV_MEMBER(EnemiesCtrl, mine2));
-    f.integer(MV_MEMBER(EnemiesCtrl, more1)).integer(MV_MEMBER(EnemiesCtrl, more2));
-    f.integer(MV_MEMBER(EnemiesCtrl, more3)).integer(MV_MEMBER(EnemiesCtrl, more4));
-    f.integer(MV_MEMBER(EnemiesCtrl, more5)).integer(MV_MEMBER(EnemiesCtrl, moremine));
-    f.integer(MV_MEMBER(EnemiesCtrl, moremine2));
+    for (std::size_t i = 0; i < std::size(kWaves); ++i) f.integerAt(kWaves[i].periodField, &EnemiesCtrl::period, i);
+    for (std::size_t i = 0; i < std::size(kWaves); ++i) f.integerAt(kWaves[i].dieField, &EnemiesCtrl::die, i);
   }
 
   void onCreate() override;
@@ -38,31 +37,34 @@ class EnemiesCtrl final : public Kind {
   void sendGroup(const WaveRow& w, int size);
 };
 
-// Each wave's period and die, in the row order of kWaves.
-struct WaveFields {
-  int EnemiesCtrl::*period;
-  int EnemiesCtrl::*die;
-};
-constexpr WaveFields kWaveFields[] = {
-    {&EnemiesCtrl::zombie1, &EnemiesCtrl::more1}, {&EnemiesCtrl::zombie2, &EnemiesCtrl::more2},
-    {&EnemiesCtrl::zombie3, &EnemiesCtrl::more3}, {&EnemiesCtrl::zombie4, &EnemiesCtrl::more4},
-    {&EnemiesCtrl::zombie5, &EnemiesCtrl::more5}, {&EnemiesCtrl::mine, &EnemiesCtrl::moremine},
-    {&EnemiesCtrl::mine2, &EnemiesCtrl::moremine2},
-};
-static_assert(std::size(kWaveFields) == std::size(kWaves));
+// Each wave has a timer and two field names of its own.
+constexpr bool wavesApart() {
+  for (std::size_t i = 0; i < std::size(kWaves); ++i)
+    for (std::size_t j = 0; j < std::size(kWaves); ++j) {
+      if (i == j) continue;
+      if (kWaves[i].timer == kWaves[j].timer) return false;
+      for (std::string_view a : {kWaves[i].periodField, kWaves[i].dieField})
+        for (std::string_view b : {kWaves[j].periodField, kWaves[j].dieField})
+          if (a == b) return false;
+    }
+  for (const WaveRow& w : kWaves)
+    if (std::string_view(w.periodField) == w.dieField || w.timer < 0 || w.timer >= kTimers) return false;
+  return true;
+}
+static_assert(wavesApart());
 
 void EnemiesCtrl::onCreate() {
   zombie_limit = kZombieLimit;
   mine_limit = kMineLimit;
   for (std::size_t i = 0; i < std::size(kWaves); ++i) {
-    this->*kWaveFields[i].period = rollSeconds(rng(), kWaves[i].firstLo, kWaves[i].firstHi);
-    this->*kWaveFields[i].die = rng().irange(0, kWaves[i].dieTop);
+    period[i] = rollSeconds(rng(), kWaves[i].firstLo, kWaves[i].firstHi);
+    die[i] = rng().irange(0, kWaves[i].dieTop);
   }
   // A fresh director (the run's start, every resume) brings its first
   // waves at half the usual wait.
   for (std::size_t i = 0; i < std::size(kWaves); ++i) {
-    this->*kWaveFields[i].period /= 2;
-    setTimer(kWaves[i].timer, this->*kWaveFields[i].period);
+    period[i] /= 2;
+    setTimer(kWaves[i].timer, period[i]);
   }
   // A resumed director keeps the chain and groan controllers that are
   // already running: a second chain controller would count the windows
@@ -78,10 +80,10 @@ void EnemiesCtrl::onTimer(int n) {
     const bool open = gs().stage >= w.gate;
     // The limit is looked at once, before the group: a group may overfill.
     const bool room = w.isMine() ? world().count("mine") < mine_limit : world().count("zombie") < zombie_limit;
-    if (open && room) sendGroup(w, w.groupSize(this->*kWaveFields[i].die, gs().num != 1));
-    this->*kWaveFields[i].period = rollSeconds(rng(), w.laterLo, w.laterHi);
-    this->*kWaveFields[i].die = rng().irange(0, w.dieTop);
-    setTimer(n, this->*kWaveFields[i].period);
+    if (open && room) sendGroup(w, w.groupSize(die[i], gs().num != kRevolver));
+    period[i] = rollSeconds(rng(), w.laterLo, w.laterHi);
+    die[i] = rng().irange(0, w.dieTop);
+    setTimer(n, period[i]);
     return;
   }
 }
