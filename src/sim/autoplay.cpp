@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "sim/fields_json.hpp"
+#include "zombies/variants.hpp"
 
 namespace mv::sim {
 
@@ -25,11 +26,22 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kScreenButton
 const std::vector<std::string> kNever = {"close",   "yes_close", "yes_rate",  "btn_end",     "pause_HUD",
                                          "options", "store",     "weapons",   "btn_credits", "btn_mavrok",
                                          "leaderboard", "achievements", "sign_in"};
-// What a player shoots at and what it walks onto. A player aiming at the
-// body shoots at the zombies' bodies instead of their heads.
-const std::vector<std::string> kThreats = {"zombie", "mine", "mine2", "bottle", "mailbox", "bin"};
-const std::vector<std::string> kBodyThreats = {"zombie_body", "zombie_body_2", "zombie_body_3", "zombie_body_4",
-                                               "zombie_body_5", "mine", "mine2", "bottle", "mailbox", "bin"};
+// What a player shoots at and what it walks onto: the zombies, then what
+// the street sends that hurts. A player aiming at the body shoots at each
+// variant's body instead of the heads of the family.
+const std::vector<std::string> kStreetThreats = {"mine", "bottle", "mailbox", "bin"};
+std::vector<std::string> threats(bool bodies) {
+  std::vector<std::string> out;
+  if (bodies) {
+    for (const VariantRow& v : kVariants) out.emplace_back(v.body);
+  } else {
+    out.emplace_back("zombie");
+  }
+  out.insert(out.end(), kStreetThreats.begin(), kStreetThreats.end());
+  return out;
+}
+const std::vector<std::string> kThreats = threats(false);
+const std::vector<std::string> kBodyThreats = threats(true);
 const std::vector<std::string> kGoals = {"move_target", "health_pack", "M60_pickup", "RPG_pickup",
                                          "pulse",       "airstrike",   "survive"};
 const std::vector<std::string> kPlayers = {"player", "player_tutorial"};
