@@ -8,6 +8,7 @@
 
 #include "game/feedback.hpp"
 #include "game/kind.hpp"
+#include "game/weapon_numbers.hpp"
 #include "menus/kinds.hpp"
 #include "progress/rewards.hpp"
 #include "session/flow.hpp"
@@ -391,7 +392,7 @@ class TutFinish : public Kind {
       move = 4;
       shakeCamera(world());
       const int carried = static_cast<int>(g.num);
-      if (carried >= 1 && carried <= 7) g.wepammo[carried] = g.wepmaxammo[carried];
+      if (isWeapon(carried)) g.wepammo[carried] = g.wepmaxammo[carried];
     } else if (n == 2) {
       musicTo(world(), "music_run");
       refillAmmunition(g);

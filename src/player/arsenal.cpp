@@ -26,18 +26,18 @@ class WepCtrl : public Kind {
       // The revolver is always owned, a flag is 0 or 1, and the carried
       // weapon is one the player owns and carries on foot, else the revolver.
       for (int n = 1; n <= kWeapons; ++n)
-        g.wephave[n] = n == 1 ? 1 : savedFlag(st.read(kGunsFile, kGunsSection, wephaveKey(n), 0), 0);
-      const double num = st.read(kGunsFile, kGunsSection, "num", 1);
+        g.wephave[n] = n == kRevolver ? 1 : savedFlag(st.read(kGunsFile, kGunsSection, wephaveKey(n), 0), 0);
+      const double num = st.read(kGunsFile, kGunsSection, "num", kRevolver);
       const bool carried = num >= 1 && num <= kWeapons && num == std::floor(num) &&
                            std::string_view(weaponRow(static_cast<int>(num)).ridesOn) == "player_main" &&
                            g.wephave[static_cast<int>(num)] == 1;
-      g.num = carried ? num : 1;
+      g.num = carried ? num : kRevolver;
     } else {
-      std::vector<std::pair<std::string, double>> keys{{"num", 1}};
-      for (int n = 1; n <= kWeapons; ++n) keys.emplace_back(wephaveKey(n), n == 1 ? 1 : 0);
+      std::vector<std::pair<std::string, double>> keys{{"num", kRevolver}};
+      for (int n = 1; n <= kWeapons; ++n) keys.emplace_back(wephaveKey(n), n == kRevolver ? 1 : 0);
       st.write(kGunsFile, kGunsSection, keys);
-      g.num = 1;
-      for (int n = 1; n <= kWeapons; ++n) g.wephave[n] = n == 1 ? 1 : 0;
+      g.num = kRevolver;
+      for (int n = 1; n <= kWeapons; ++n) g.wephave[n] = n == kRevolver ? 1 : 0;
     }
     for (const WeaponRow& r : kWeaponTable) {
       g.wep[r.num] = r.name;

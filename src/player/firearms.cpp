@@ -67,7 +67,7 @@ class Fire : public Kind {
 // display and stays whatever weapon is carried; it fires by the same rule.
 class Weapon : public Kind {
  public:
-  explicit Weapon(int n = 1, bool drill = false) : val(n), row_(weaponRow(n)), drill_(drill) {}
+  explicit Weapon(int n = kRevolver, bool drill = false) : val(n), row_(weaponRow(n)), drill_(drill) {}
 
   int val;
   double fdist = 0, fdir = 0;
@@ -136,7 +136,7 @@ class Weapon : public Kind {
       form = world().first(kTutorialForm);
       if (!form) return;
     }
-    if (!form && val == 1) form = world().first(kSurviveForm);
+    if (!form && val == kRevolver) form = world().first(kSurviveForm);
     if (!form) form = world().first(row_.ridesOn);
     if (!form) {
       die = 1;

@@ -2,6 +2,7 @@
 // a run's start, death, and the form changes.
 #include "player/form.hpp"
 #include "player/kinds.hpp"
+#include "player/arsenal.hpp"
 
 namespace mv {
 
@@ -13,8 +14,8 @@ namespace {
 constexpr double kStripEnd = 116;
 
 constexpr HeavyFormRow kHeavyForms[] = {
-    {"player_M60", "M60", 4, "music_mavrok_m60", 0},
-    {"player_RPG", "RPG", 6, "music_mavrok_rpg", 13},
+    {"player_M60", "M60", kM60, "music_mavrok_m60", 0},
+    {"player_RPG", "RPG", kRpg, "music_mavrok_rpg", 13},
 };
 
 void setDie(World& w, Handle h) {
@@ -115,7 +116,7 @@ PlayerForm* PlayerForm::becomeForm(const char* kind) {
 
 void PlayerMain::createForm() {
   // All five base guns; every one but the selected gun removes itself.
-  gun = spawn("642", x + 25, y);
+  gun = spawn(weaponRow(kRevolver).kind, x + 25, y);
   shotgun = spawn("shotgun", x, y);
   rifle = spawn("M4", x, y);
   launcher = spawn("launcher", x, y);
@@ -161,7 +162,7 @@ void ForcedGunForm::giveBack() { gs().num = numprev; }
 
 void PlayerHeavy::createForm() {
   force(row_.weaponNum);
-  (row_.weaponNum == 4 ? m60 : rpg) = spawn(row_.weapon, x, y);
+  (row_.weaponNum == kM60 ? m60 : rpg) = spawn(row_.weapon, x, y);
   setTimer(1, seconds(18));
   if (row_.deploySound) sound("snd_playerdeploy", row_.deploySound);
   Audio& a = world().audio();
@@ -197,8 +198,8 @@ void PlayerHeavy::onTimer1() {
 // --- player_survive -----------------------------------------------------------
 
 void PlayerSurvive::createForm() {
-  force(1);
-  gun = spawn("642", x, y);
+  force(kRevolver);
+  gun = spawn(weaponRow(kRevolver).kind, x, y);
 }
 
 void PlayerSurvive::endEscort() {

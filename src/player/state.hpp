@@ -4,19 +4,24 @@
 #include <string>
 
 #include "engine/fields.hpp"
+#include "game/weapon_numbers.hpp"
 
 namespace mv {
 
 struct PlayerState {
-  // Arsenal: the carried weapon and the seven-weapon table, indexed by
-  // weapon number 1..7. num and wephave come from Guns.ini; the rest is
-  // filled by WepCtrl from the weapon table in code.
-  double num = 1;
-  Arr<7> wephave{0, 1, 0, 0, 0, 0, 0, 0};
-  Arr<7> wepmaxammo{}, wepammo{}, weprate{}, wepcan{};
+  // Arsenal: the carried weapon and the arrays by weapon number
+  // 1..kWeapons. num and wephave come from Guns.ini; the rest is filled by
+  // WepCtrl from the weapon table in code.
+  double num = kRevolver;
+  Arr<kWeapons> wephave = [] {
+    Arr<kWeapons> a{};
+    a[kRevolver] = 1;  // always owned
+    return a;
+  }();
+  Arr<kWeapons> wepmaxammo{}, wepammo{}, weprate{}, wepcan{};
   // Weapon names. Not in the field table: it has no text arrays, and no
   // screen shows them.
-  std::array<std::string, 8> wep{};
+  std::array<std::string, kWeapons + 1> wep{};
 
   template <class F>
   static void describe(F& f) {

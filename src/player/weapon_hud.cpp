@@ -15,7 +15,7 @@ namespace {
 class WeaponHud : public PopIn {
  public:
   // A pop past 1.12 would carry the display over the screen's right edge.
-  explicit WeaponHud(int n = 1) : PopIn(1.12, 1), val(n), endless_(weaponRow(n).endless) {}
+  explicit WeaponHud(int n = kRevolver) : PopIn(1.12, 1), val(n), endless_(weaponRow(n).endless) {}
 
   int val;
   int start = 0;

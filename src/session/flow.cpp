@@ -1,6 +1,7 @@
 #include "session/flow.hpp"
 
 #include "engine/kinds.hpp"
+#include "game/weapon_numbers.hpp"
 
 namespace mv {
 
@@ -18,7 +19,7 @@ void runReset(GameState& g) {
 }
 
 void refillAmmunition(GameState& g) {
-  for (int n = 1; n <= 7; ++n) g.wepammo[n] = g.wepmaxammo[n];
+  for (int n = 1; n <= kWeapons; ++n) g.wepammo[n] = g.wepmaxammo[n];
 }
 
 void musicTo(World& w, std::string_view track) {

@@ -14,7 +14,7 @@ namespace mv {
 // are left alone: they outlive a run.
 void runReset(GameState& gs);
 
-// Every magazine of the seven weapons full again.
+// Every weapon's magazine full again.
 void refillAmmunition(GameState& gs);
 
 // Stops whatever music plays and starts `track` looping.
