@@ -65,9 +65,11 @@ class Baseball : public Kind, public Swell {
   }
 };
 
-// What stops the rocket. Body 5 does not (nor cans, papers and bottles);
-// it is named so that it is skipped even if the bodies join the zombie
-// family.
+// What stops the rocket. The bodies are those whose variant row says they
+// stop rockets (`bodyStopsRockets`); the zombie tests walk that table and
+// fail for a body missing here. Body 5 does not (nor cans, papers and
+// bottles); it is named so that it is skipped even if the bodies join the
+// zombie family.
 constexpr const char* kRocketStoppers[] = {"mine",        "bin",           "mailbox",       "shield",
                                            "zombie",      "zombie_body",   "zombie_body_2", "zombie_body_3",
                                            "zombie_body_4"};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zombies/street_world.hpp"
+#include "zombies/variants.hpp"
 
 namespace mv::test {
 namespace {
@@ -283,25 +284,28 @@ TEST(ZombieExplosion, AnExplosionKillsHeadAndThroughTheBody) {
   EXPECT_EQ(fieldNumber(s.at(b), "die"), 1);
 }
 
-TEST(ZombieRocket, ExplodesOnHeadsAndBodiesButNotOnBodyFive) {
-  StreetWorld s;
-  Entity* head = s.make("zombie_head_5", 500, 200);
-  Entity* body5 = s.at(fieldHandle(head, "body_id"));
-  const Handle r = s.make("RPG_bullet", body5->x, body5->y + 30)->handle();
-  s.step();
-  ASSERT_FALSE(s.gone(r));
-  EXPECT_EQ(s.world().count("explosion"), 0);
-  s.at(r)->remove();
+// Every variant of the table: a rocket explodes on the head, and on the
+// body exactly when the row says the body stops rockets (body five does
+// not), so a new variant missing from the rocket's targets fails here.
+TEST(ZombieRocket, ExplodesOnHeadsAndOnTheBodiesTheirRowSaysStopIt) {
+  for (const VariantRow& row : kVariants) {
+    SCOPED_TRACE(row.head);
+    StreetWorld s;
+    Entity* head = s.make(row.head, 500, 200);
+    Entity* body = s.at(fieldHandle(head, "body_id"));
+    ASSERT_TRUE(body->is(row.body));
+    const Handle r = s.make("RPG_bullet", body->x, body->y + 30)->handle();
+    s.step();
+    EXPECT_EQ(s.gone(r), row.bodyStopsRockets);
+    EXPECT_EQ(s.world().count("explosion"), row.bodyStopsRockets ? 1 : 0);
+    if (!s.gone(r)) s.at(r)->remove();
 
-  Entity* head1 = s.make("zombie_head", 500, 400);
-  const Handle r2 = s.make("RPG_bullet", head1->x, head1->y + kBodyShot)->handle();
-  s.step();
-  EXPECT_TRUE(s.gone(r2));
-  EXPECT_EQ(s.world().count("explosion"), 1);
-  const Handle r3 = s.make("RPG_bullet", head1->x, head1->y)->handle();
-  s.step();
-  EXPECT_TRUE(s.gone(r3));
-  EXPECT_EQ(s.world().count("explosion"), 2);
+    Entity* other = s.make(row.head, 500, 400);
+    const Handle r2 = s.make("RPG_bullet", other->x, other->y)->handle();
+    s.step();
+    EXPECT_TRUE(s.gone(r2));
+    EXPECT_EQ(s.world().count("explosion"), row.bodyStopsRockets ? 2 : 1);
+  }
 }
 
 TEST(ZombieFamily, OnlyHeadsCount) {
