@@ -23,6 +23,9 @@
 #include "platform/sdl/renderer.hpp"
 #include "sim/autoplay.hpp"
 #include "sim/session.hpp"
+#include "player/arsenal.hpp"
+#include "zombies/variants.hpp"
+#include "zombies/waves.hpp"
 
 namespace mv {
 namespace {
@@ -142,6 +145,39 @@ TEST(PictureLists, ShippedListsCoverWhatPlayDraws) {
     ASSERT_NE(g, nullptr) << screen;
     const std::set<std::string> listed(g->sounds.begin(), g->sounds.end());
     for (const std::string& n : names) EXPECT_TRUE(listed.count(n)) << n << " is played on " << screen;
+  }
+}
+
+// What the tables add to a run, whether or not a few minutes of autoplay
+// meet it (a variant gated at a late stage, a weapon bought in the store):
+// each variant's head and body, each wave's kind and each weapon with its
+// display are pictures of their own name listed for the run's screens. And
+// every kind with a picture of its own name is listed for some screen, or
+// the browser build would never deliver it.
+TEST(PictureLists, EveryTableKindOfARunIsListedForTheRun) {
+  PictureLists lists;
+  std::string error;
+  ASSERT_TRUE(lists.load(kLists, &error)) << error;
+  const PictureGroup* run = lists.groupOf("Level_1");
+  ASSERT_NE(run, nullptr);
+  const std::set<std::string> listed(run->pictures.begin(), run->pictures.end());
+  std::set<std::string> names;
+  for (const VariantRow& v : kVariants) names.insert({v.head, v.body});
+  for (const WaveRow& w : kWaves) names.insert(w.kind);
+  for (const WeaponRow& w : kWeaponTable) names.insert({w.kind, w.hud});
+  const sim::Session s(sim::Options{});
+  for (const std::string& n : names) {
+    EXPECT_NE(s.world().sprites().find(n), nullptr) << n << " has no picture of its name";
+    EXPECT_TRUE(listed.count(n)) << n << " is not listed for the run";
+  }
+
+  std::set<std::string> anyListed;
+  for (const PictureGroup& g : lists.groups()) anyListed.insert(g.pictures.begin(), g.pictures.end());
+  const KindRegistry& kinds = s.world().kinds();
+  for (int i = 0; i < kinds.size(); ++i) {
+    const KindInfo& k = kinds.at(i);
+    if (k.make && !k.standIn && s.world().sprites().find(k.name))
+      EXPECT_TRUE(anyListed.count(k.name)) << "kind " << k.name << " draws a picture no screen lists";
   }
 }
 
