@@ -25,8 +25,8 @@
 // --shots   also saves frames N, N, ... (counted from 1) as DIR/frame_N.png,
 //           read back outside the timing: a before and after of the look
 // --list-pictures  draws nothing: plays SECONDS of autoplay with seeds 1 to
-//           5 and prints, per screen, every picture drawn on it (a start
-//           for the lists in assets/pictures.json)
+//           5 and prints, per screen, every picture drawn on it, one a
+//           line as assets/pictures.json lists them (a start for the lists)
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -108,9 +108,8 @@ int listPictures(double seconds) {
     mv::sim::autoplay(s, seconds, dog);
   }
   for (const auto& [screen, names] : canvas.drawn) {
-    std::printf("%s:", screen.c_str());
-    for (const std::string& n : names) std::printf(" \"%s\",", n.c_str());
-    std::printf("\n");
+    std::printf("%s:\n", screen.c_str());
+    for (const std::string& n : names) std::printf("    \"%s\",\n", n.c_str());  // as the lists hold them
   }
   return 0;
 }

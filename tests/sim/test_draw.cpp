@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,19 @@ TEST(PictureLists, ReadsGroupsAndRefusesMalformedLists) {
     EXPECT_FALSE(l.loadText(text, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(l.groups().empty());
+  }
+}
+
+// The shipped lists name one picture or sound a line, so adding one is a
+// line of its own and two subsystems adding theirs do not meet in a merge.
+// Only a group's first line (its name and screens) holds several strings.
+TEST(PictureLists, ShippedListsNameOnePictureALine) {
+  std::ifstream in(kLists);
+  ASSERT_TRUE(in) << kLists;
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (line.find("\"name\":") != std::string::npos) continue;
+    EXPECT_LE(std::count(line.begin(), line.end(), '"'), 2) << "line " << n << ": " << line;
   }
 }
 
