@@ -1,20 +1,17 @@
 #include "zombies/kinds.hpp"
 
+#include "zombies/variants.hpp"
+
 namespace mv {
 
 void registerZombies(KindRegistry& k, ScreenRegistry& /*s*/) {
-  // Only heads belong to the family, so each zombie counts once.
+  // Only heads belong to the family, so each zombie counts once. Each row
+  // of the variant table is a head and a body.
   k.family("zombie");
-  k.define("zombie_head", zombieHead, {.family = "zombie"});
-  k.define("zombie_body", zombieBody);
-  k.define("zombie_head_2", zombieHead, {.family = "zombie"});
-  k.define("zombie_body_2", zombieBody);
-  k.define("zombie_head_3", zombieHead, {.family = "zombie"});
-  k.define("zombie_body_3", zombieBody);
-  k.define("zombie_head_4", zombieHead, {.family = "zombie"});
-  k.define("zombie_body_4", zombieBody);
-  k.define("zombie_head_5", zombieHead, {.family = "zombie"});
-  k.define("zombie_body_5", zombieBody);
+  for (const VariantRow& v : kVariants) {
+    k.define(v.head, zombieHead, {.family = "zombie"});
+    k.define(v.body, zombieBody);
+  }
   k.define("health", lifeBar());
   k.define("EnemiesCtrl", enemiesCtrl());
   k.define("SoundCtrl", soundCtrl());
