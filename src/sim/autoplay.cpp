@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "sim/fields_json.hpp"
+#include "street/drops.hpp"
 #include "zombies/variants.hpp"
 
 namespace mv::sim {
@@ -42,8 +43,15 @@ std::vector<std::string> threats(bool bodies) {
 }
 const std::vector<std::string> kThreats = threats(false);
 const std::vector<std::string> kBodyThreats = threats(true);
-const std::vector<std::string> kGoals = {"move_target", "health_pack", "M60_pickup", "RPG_pickup",
-                                         "pulse",       "airstrike",   "survive"};
+// What it walks to: the move marker, every pickup a breakable drops, a
+// survivor.
+std::vector<std::string> goals() {
+  std::vector<std::string> out = {"move_target"};
+  for (const DropRow& d : kDrops) out.emplace_back(d.kind);
+  out.emplace_back("survive");
+  return out;
+}
+const std::vector<std::string> kGoals = goals();
 const std::vector<std::string> kPlayers = {"player", "player_tutorial"};
 
 // The Miss player's aim lands anywhere within this many pixels of where it
