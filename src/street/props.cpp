@@ -39,37 +39,59 @@ struct GroupStep {
   int upTo, count;
 };
 
-class EnviroCtrl;
-using Field = int EnviroCtrl::*;
-
-// One prop timer: its delay and dice fields, their ranges, how the dice
-// turn into a group, where each prop of a group stands.
+// One prop timer: the director's fields for its delay and its dice (by
+// name), their ranges, how the dice turn into a group, where each prop of a
+// group stands. Rows are written with designated initializers, so each
+// range says what it is.
 struct PropTimer {
   int timer;
   const char* kind;
-  Field delay;
+  const char* delayField;
   Span delaySeconds;
-  Field dice;
+  const char* diceField;
   int diceHi;
   std::array<GroupStep, 3> groups;
   std::array<Span, 3> xs;
   Span ys;
-  std::array<Span, 3> xsOfThree;  // a group of three stands apart, when set
-  bool onlyOffStreet1 = false;    // manholes: the street 1 picture has none
+  std::array<Span, 3> xsOfThree = {};  // a group of three stands apart, when set
+  bool onlyOffStreet1 = false;         // manholes: the street 1 picture has none
 };
+
+// A new prop timer is one row here: the director's fields, timer and rolls
+// come from it.
+constexpr PropTimer kPropTimers[] = {
+    {.timer = 0, .kind = "cans", .delayField = "cantimer", .delaySeconds = {18, 24}, .diceField = "cans",
+     .diceHi = 10, .groups = {{{2, 3}, {8, 2}, {10, 1}}}, .xs = {{{980, 1100}, {1170, 1200}, {1250, 1300}}},
+     .ys = {40, 172}},
+    {.timer = 1, .kind = "manhole", .delayField = "holetimer", .delaySeconds = {28, 38}, .diceField = "holes",
+     .diceHi = 10, .groups = {{{2, 2}, {10, 1}, {10, 1}}}, .xs = {{{980, 1100}, {1170, 1200}, {}}},
+     .ys = {160, 600}, .onlyOffStreet1 = true},
+    {.timer = 2, .kind = "paper", .delayField = "papertimer", .delaySeconds = {10, 15}, .diceField = "papers",
+     .diceHi = 10, .groups = {{{2, 3}, {8, 2}, {10, 1}}}, .xs = {{{980, 1100}, {1170, 1200}, {1250, 1300}}},
+     .ys = {180, 600}},
+    {.timer = 3, .kind = "bottle", .delayField = "bottletimer", .delaySeconds = {30, 60}, .diceField = "bottles",
+     .diceHi = 10, .groups = {{{1, 3}, {8, 2}, {10, 1}}}, .xs = {{{980, 1100}, {1170, 1200}, {}}},
+     .ys = {140, 580}, .xsOfThree = {{{1000, 1100}, {980, 1200}, {1400, 1430}}}},
+    {.timer = 4, .kind = "bin", .delayField = "bintimer", .delaySeconds = {50, 80}, .diceField = "bins",
+     .diceHi = 10, .groups = {{{2, 2}, {10, 1}, {10, 1}}}, .xs = {{{980, 1100}, {1190, 1270}, {}}},
+     .ys = {155, 570}},
+    {.timer = 5, .kind = "mailbox", .delayField = "boxtimer", .delaySeconds = {60, 80}, .diceField = "boxes",
+     .diceHi = 13, .groups = {{{1, 2}, {13, 1}, {13, 1}}}, .xs = {{{980, 1100}, {1190, 1270}, {}}},
+     .ys = {127, 540}},
+};
+constexpr std::size_t kProps = std::size(kPropTimers);
 
 class EnviroCtrl final : public Kind {
  public:
-  int cantimer = 0, cans = 0, holetimer = 0, holes = 0, papertimer = 0, papers = 0, bottletimer = 0,
-      bottles = 0, bintimer = 0, bins = 0, boxtimer = 0, boxes = 0, surv_timer = 0, surv_num = 0;
+  // Each prop timer's delay and dice, in the row order of kPropTimers.
+  std::array<int, kProps> delay{}, dice{};
+  int surv_timer = 0, surv_num = 0;
 
   static void describe(FieldsOf<EnviroCtrl, Entity>& f) {
-    f.integer(MV_MEMBER(EnviroCtrl, cantimer)).integer(MV_MEMBER(EnviroCtrl, cans));
-    f.integer(MV_MEMBER(EnviroCtrl, holetimer)).integer(MV_MEMBER(EnviroCtrl, holes));
-    f.integer(MV_MEMBER(EnviroCtrl, papertimer)).integer(MV_MEMBER(EnviroCtrl, papers));
-    f.integer(MV_MEMBER(EnviroCtrl, bottletimer)).integer(MV_MEMBER(EnviroCtrl, bottles));
-    f.integer(MV_MEMBER(EnviroCtrl, bintimer)).integer(MV_MEMBER(EnviroCtrl, bins));
-    f.integer(MV_MEMBER(EnviroCtrl, boxtimer)).integer(MV_MEMBER(EnviroCtrl, boxes));
+    for (std::size_t i = 0; i < kProps; ++i) {
+      f.integerAt(kPropTimers[i].delayField, &EnviroCtrl::delay, i);
+      f.integerAt(kPropTimers[i].diceField, &EnviroCtrl::dice, i);
+    }
     f.integer(MV_MEMBER(EnviroCtrl, surv_timer)).integer(MV_MEMBER(EnviroCtrl, surv_num));
   }
 
@@ -78,24 +100,9 @@ class EnviroCtrl final : public Kind {
   void onStep() override;
 
  private:
-  void drawTimer(const PropTimer& t);
-  void sendGroup(const PropTimer& t);
+  void drawTimer(std::size_t i);
+  void sendGroup(const PropTimer& t, int dice);
   void sendSurvivor();
-};
-
-constexpr PropTimer kPropTimers[] = {
-    {0, "cans", &EnviroCtrl::cantimer, {18, 24}, &EnviroCtrl::cans, 10, {{{2, 3}, {8, 2}, {10, 1}}},
-     {{{980, 1100}, {1170, 1200}, {1250, 1300}}}, {40, 172}, {}},
-    {1, "manhole", &EnviroCtrl::holetimer, {28, 38}, &EnviroCtrl::holes, 10, {{{2, 2}, {10, 1}, {10, 1}}},
-     {{{980, 1100}, {1170, 1200}, {}}}, {160, 600}, {}, true},
-    {2, "paper", &EnviroCtrl::papertimer, {10, 15}, &EnviroCtrl::papers, 10, {{{2, 3}, {8, 2}, {10, 1}}},
-     {{{980, 1100}, {1170, 1200}, {1250, 1300}}}, {180, 600}, {}},
-    {3, "bottle", &EnviroCtrl::bottletimer, {30, 60}, &EnviroCtrl::bottles, 10, {{{1, 3}, {8, 2}, {10, 1}}},
-     {{{980, 1100}, {1170, 1200}, {}}}, {140, 580}, {{{1000, 1100}, {980, 1200}, {1400, 1430}}}},
-    {4, "bin", &EnviroCtrl::bintimer, {50, 80}, &EnviroCtrl::bins, 10, {{{2, 2}, {10, 1}, {10, 1}}},
-     {{{980, 1100}, {1190, 1270}, {}}}, {155, 570}, {}},
-    {5, "mailbox", &EnviroCtrl::boxtimer, {60, 80}, &EnviroCtrl::boxes, 13, {{{1, 2}, {13, 1}, {13, 1}}},
-     {{{980, 1100}, {1190, 1270}, {}}}, {127, 540}, {}},
 };
 
 // Survivors: timer 6. The first wait is longer than the later ones.
@@ -106,6 +113,18 @@ constexpr int kSurvivorStage = 3;
 // Pools and brains: from this many of a kind on, all of that kind fade out.
 constexpr int kGoreCap = 12;
 
+// Each prop timer, and the survivors', runs a timer of its own.
+constexpr bool propTimersApart() {
+  for (std::size_t i = 0; i < kProps; ++i) {
+    if (kPropTimers[i].timer == kSurvivorTimer || kPropTimers[i].timer < 0 || kPropTimers[i].timer >= kTimers)
+      return false;
+    for (std::size_t j = i + 1; j < kProps; ++j)
+      if (kPropTimers[i].timer == kPropTimers[j].timer) return false;
+  }
+  return true;
+}
+static_assert(propTimersApart());
+
 int groupSize(const PropTimer& t, int dice) {
   for (const GroupStep& g : t.groups)
     if (dice <= g.upTo) return g.count;
@@ -113,16 +132,17 @@ int groupSize(const PropTimer& t, int dice) {
 }
 
 void EnviroCtrl::onCreate() {
-  for (const PropTimer& t : kPropTimers) drawTimer(t);
+  for (std::size_t i = 0; i < kProps; ++i) drawTimer(i);
   surv_timer = seconds(rng().irange(kSurvivorFirstWait.lo, kSurvivorFirstWait.hi));
   surv_num = rng().irange(kSurvivors.lo, kSurvivors.hi);
   setTimer(kSurvivorTimer, surv_timer);
 }
 
-void EnviroCtrl::drawTimer(const PropTimer& t) {
-  this->*t.delay = seconds(rng().irange(t.delaySeconds.lo, t.delaySeconds.hi));
-  this->*t.dice = rng().irange(0, t.diceHi);
-  setTimer(t.timer, this->*t.delay);
+void EnviroCtrl::drawTimer(std::size_t i) {
+  const PropTimer& t = kPropTimers[i];
+  delay[i] = seconds(rng().irange(t.delaySeconds.lo, t.delaySeconds.hi));
+  dice[i] = rng().irange(0, t.diceHi);
+  setTimer(t.timer, delay[i]);
 }
 
 void EnviroCtrl::onTimer(int n) {
@@ -132,15 +152,16 @@ void EnviroCtrl::onTimer(int n) {
     setTimer(kSurvivorTimer, surv_timer);
     return;
   }
-  for (const PropTimer& t : kPropTimers) {
+  for (std::size_t i = 0; i < kProps; ++i) {
+    const PropTimer& t = kPropTimers[i];
     if (t.timer != n) continue;
-    if (!t.onlyOffStreet1 || gs().street != 1) sendGroup(t);
-    drawTimer(t);
+    if (!t.onlyOffStreet1 || gs().street != 1) sendGroup(t, dice[i]);
+    drawTimer(i);
   }
 }
 
-void EnviroCtrl::sendGroup(const PropTimer& t) {
-  const int count = groupSize(t, this->*t.dice);
+void EnviroCtrl::sendGroup(const PropTimer& t, int dice) {
+  const int count = groupSize(t, dice);
   const std::array<Span, 3>& xs = count == 3 && t.xsOfThree[0].hi > 0 ? t.xsOfThree : t.xs;
   for (int i = 0; i < count; ++i) {
     const Span& sx = xs[static_cast<std::size_t>(i)];
