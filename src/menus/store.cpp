@@ -62,16 +62,16 @@ struct StoreRow {
 
 // clang-format off
 constexpr StoreRow kStoreItems[] = {
-  // kind             offer          currency            price  wep unlocks               key        size delay    kUp    kDown bounce still rearm shake sound      achievement
-  {"buy_642",         Offer::Gun,    Currency::Stars,    0,     1,  nullptr,              nullptr,   1.6, 20, 40, 0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
-  {"buy_shotgun",     Offer::Gun,    Currency::Stars,    5000,  2,  nullptr,              nullptr,   1.6, 20, 40, 0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
-  {"buy_M4",          Offer::Gun,    Currency::Stars,    20000, 3,  nullptr,              nullptr,   1.6, 20, 40, 0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
-  {"buy_launcher",    Offer::Gun,    Currency::Stars,    50000, 5,  nullptr,              nullptr,   1.6, 20, 40, 0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
-  {"buy_P90",         Offer::Gun,    Currency::Stars,    75000, 7,  nullptr,              nullptr,   1.6, 20, 40, 0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
-  {"upgrade_health",  Offer::Health, Currency::Stars,    0,     0,  nullptr,              nullptr,   1.3, 10, 30, 0.333, 0.15, 1.85,  10,   true,  3,    nullptr,   nullptr},
-  {"M60_buy",         Offer::Unlock, Currency::RedStars, 2,     0,  &GameState::got_m60,  "got_m60", 1.3, 10, 30, 0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", nullptr},
-  {"RPG_buy",         Offer::Unlock, Currency::RedStars, 4,     0,  &GameState::got_rpg,  "got_rpg", 1.3, 10, 30, 0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", nullptr},
-  {"Airstrike_buy",   Offer::Unlock, Currency::RedStars, 5,     0,  &GameState::got_air,  "got_air", 1.3, 10, 30, 0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", settings::kAchBombsAway},
+  // kind            offer          currency            price  weapon     unlocks              key        size delayLo delayHi kUp    kDown bounce still rearm  shake sound      achievement
+  {"buy_642",        Offer::Gun,    Currency::Stars,    0,     kRevolver, nullptr,             nullptr,   1.6, 20,     40,     0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
+  {"buy_shotgun",    Offer::Gun,    Currency::Stars,    5000,  kShotgun,  nullptr,             nullptr,   1.6, 20,     40,     0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
+  {"buy_M4",         Offer::Gun,    Currency::Stars,    20000, kM4,       nullptr,             nullptr,   1.6, 20,     40,     0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
+  {"buy_launcher",   Offer::Gun,    Currency::Stars,    50000, kLauncher, nullptr,             nullptr,   1.6, 20,     40,     0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
+  {"buy_P90",        Offer::Gun,    Currency::Stars,    75000, kP90,      nullptr,             nullptr,   1.6, 20,     40,     0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
+  {"upgrade_health", Offer::Health, Currency::Stars,    0,     0,         nullptr,             nullptr,   1.3, 10,     30,     0.333, 0.15, 1.85,  10,   true,  3,    nullptr,   nullptr},
+  {"M60_buy",        Offer::Unlock, Currency::RedStars, 2,     0,         &GameState::got_m60, "got_m60", 1.3, 10,     30,     0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", nullptr},
+  {"RPG_buy",        Offer::Unlock, Currency::RedStars, 4,     0,         &GameState::got_rpg, "got_rpg", 1.3, 10,     30,     0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", nullptr},
+  {"Airstrike_buy",  Offer::Unlock, Currency::RedStars, 5,     0,         &GameState::got_air, "got_air", 1.3, 10,     30,     0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", settings::kAchBombsAway},
 };
 // clang-format on
 
