@@ -25,6 +25,7 @@
 #include "sim/autoplay.hpp"
 #include "sim/session.hpp"
 #include "player/arsenal.hpp"
+#include "street/drops.hpp"
 #include "zombies/variants.hpp"
 #include "zombies/waves.hpp"
 
@@ -164,8 +165,8 @@ TEST(PictureLists, ShippedListsCoverWhatPlayDraws) {
 
 // What the tables add to a run, whether or not a few minutes of autoplay
 // meet it (a variant gated at a late stage, a weapon bought in the store):
-// each variant's head and body, each wave's kind and each weapon with its
-// display are pictures of their own name listed for the run's screens. And
+// each variant's head and body, each wave's kind, each weapon with its
+// display and each pickup a breakable drops are pictures of their own name listed for the run's screens. And
 // every kind with a picture of its own name is listed for some screen, or
 // the browser build would never deliver it.
 TEST(PictureLists, EveryTableKindOfARunIsListedForTheRun) {
@@ -179,6 +180,7 @@ TEST(PictureLists, EveryTableKindOfARunIsListedForTheRun) {
   for (const VariantRow& v : kVariants) names.insert({v.head, v.body});
   for (const WaveRow& w : kWaves) names.insert(w.kind);
   for (const WeaponRow& w : kWeaponTable) names.insert({w.kind, w.hud});
+  for (const DropRow& d : kDrops) names.insert(d.kind);
   const sim::Session s(sim::Options{});
   for (const std::string& n : names) {
     EXPECT_NE(s.world().sprites().find(n), nullptr) << n << " has no picture of its name";
