@@ -4,6 +4,7 @@
 // the shots meant for the zombie, passes their knock-back to its head and
 // bites the player it touches.
 #include "game/takes_hits.hpp"
+#include "game/weapon_numbers.hpp"
 #include "zombies/kinds.hpp"
 #include "zombies/zombie.hpp"
 
@@ -21,25 +22,21 @@ constexpr int kSoundPriority = 10;
 // What a hit takes from the shield's life and how far right it knocks the
 // zombie's head.
 struct ShieldHit {
-  int type;          // the bullet's weapon number; 0 for the baseball
-  double life;       // a fixed loss,
-  double ofLifemax;  // plus this share of `lifemax`,
-  int lo, hi;        // plus a random whole number lo..hi (0, 0: none)
-  double push;
+  double life = 0;       // a fixed loss,
+  double ofLifemax = 0;  // plus this share of `lifemax`,
+  int lo = 0, hi = 0;    // plus a random whole number lo..hi (0, 0: none)
+  double push = 0;
 };
-constexpr ShieldHit kBaseballHit{0, 20, 0, 0, 0, 22};
-constexpr ShieldHit kBulletHits[] = {
-    {1, 20, 0, 0, 0, 90},  {2, 0, 1.0 / 3, 0, 0, 130}, {3, 0, 0, 10, 15, 20},
-    {4, 0, 0, 10, 15, 25}, {7, 20, 0, 0, 0, 30},
-};
-// A bullet of no weapon in the table is stopped and does nothing.
-constexpr ShieldHit kHarmlessBullet{0, 0, 0, 0, 0, 0};
-
-const ShieldHit& bulletHit(int type) {
-  for (const ShieldHit& h : kBulletHits)
-    if (h.type == type) return h;
-  return kHarmlessBullet;
-}
+constexpr ShieldHit kBaseballHit{.life = 20, .push = 22};
+// By the bullet's weapon; a bullet of no weapon in the table is stopped and
+// does nothing.
+constexpr ByWeapon<ShieldHit> kBulletHits = byWeapon<ShieldHit>({
+    {kRevolver, {.life = 20, .push = 90}},
+    {kShotgun, {.ofLifemax = 1.0 / 3, .push = 130}},
+    {kM4, {.lo = 10, .hi = 15, .push = 20}},
+    {kM60, {.lo = 10, .hi = 15, .push = 25}},
+    {kP90, {.life = 20, .push = 30}},
+});
 
 class Shield final : public TakesHits {
  public:
@@ -74,7 +71,7 @@ class Shield final : public TakesHits {
 
  private:
   bool takeBaseball() override { return hitBy(kBaseballHit); }
-  bool takeBullet(int type) override { return hitBy(bulletHit(type)); }
+  bool takeBullet(int type) override { return hitBy(forWeapon(kBulletHits, type)); }
   void tookBullet(const Entity& bullet) override {
     for (int i = 0; i < kSparksPerBullet; ++i) throwInFront("spark", bullet.x, bullet.y);
   }

@@ -44,7 +44,7 @@ struct VariantRow {
   bool bodyTakesBulletsDying;
   double bite;                  // hp lost per bite, times max_hp
   int shieldStage;              // shield carried from this stage on; 0 = never
-  bool bodyStopsRockets;        // the head always does; a rocket flies through a body without this
+  bool bodyStopsRockets = true;  // the head always does; a rocket flies through a body without this
 };
 
 inline constexpr VariantRow kVariants[] = {
