@@ -106,59 +106,65 @@ void EnemiesCtrl::sendGroup(const WaveRow& w, int size) {
 }
 
 // The ambient groans: each timer groans when enough zombies are about, and
-// every groan stops when the last zombie is gone.
+// every groan stops when the last zombie is gone. Each row names the
+// controller's fields for its period and for whether it has groaned.
 struct Groan {
   const char* sound;
   int minZombies;
   int firstLo, firstHi;  // seconds
   int laterLo, laterHi;  // seconds
+  const char* periodField;
+  const char* startedField;
 };
 constexpr Groan kGroans[] = {
-    {"snd_zombie", 2, 6, 30, 20, 30},
-    {"snd_zombie_2", 3, 13, 16, 30, 33},
-    {"snd_zombie_3", 3, 30, 50, 40, 60},
+    {.sound = "snd_zombie", .minZombies = 2, .firstLo = 6, .firstHi = 30, .laterLo = 20, .laterHi = 30,
+     .periodField = "zomb1", .startedField = "snd1"},
+    {.sound = "snd_zombie_2", .minZombies = 3, .firstLo = 13, .firstHi = 16, .laterLo = 30, .laterHi = 33,
+     .periodField = "zomb2", .startedField = "snd2"},
+    {.sound = "snd_zombie_3", .minZombies = 3, .firstLo = 30, .firstHi = 50, .laterLo = 40, .laterHi = 60,
+     .periodField = "zomb3", .startedField = "snd3"},
 };
 constexpr int kGroanPriority = 14;
+// Timer n is groan n.
+constexpr std::size_t kGroanTimers = std::size(kGroans);
+static_assert(kGroanTimers <= kTimers);
 
 class SoundCtrl final : public Kind {
  public:
-  int zomb1 = 0, zomb2 = 0, zomb3 = 0;
+  std::array<int, kGroanTimers> period{};
   // 1 once that timer has started its groan (the audio knows sounds by name).
-  int snd1 = 0, snd2 = 0, snd3 = 0;
+  std::array<int, kGroanTimers> started{};
 
   static void describe(FieldsOf<SoundCtrl, Entity>& f) {
-    f.integer(MV_MEMBER(SoundCtrl, zomb1)).integer(MV_MEMBER(SoundCtrl, zomb2)).integer(MV_MEMBER(SoundCtrl, zomb3));
-    f.integer(MV_MEMBER(SoundCtrl, snd1)).integer(MV_MEMBER(SoundCtrl, snd2)).integer(MV_MEMBER(SoundCtrl, snd3));
+    for (std::size_t i = 0; i < kGroanTimers; ++i) f.integerAt(kGroans[i].periodField, &SoundCtrl::period, i);
+    for (std::size_t i = 0; i < kGroanTimers; ++i) f.integerAt(kGroans[i].startedField, &SoundCtrl::started, i);
   }
 
   void onCreate() override {
-    for (int i = 0; i < 3; ++i) {
-      period(i) = rollSeconds(cosmeticRng(), kGroans[i].firstLo, kGroans[i].firstHi);
-      started(i) = 0;
-      setTimer(i, period(i));
+    for (std::size_t i = 0; i < kGroanTimers; ++i) {
+      period[i] = rollSeconds(cosmeticRng(), kGroans[i].firstLo, kGroans[i].firstHi);
+      started[i] = 0;
+      setTimer(static_cast<int>(i), period[i]);
     }
   }
 
   void onTimer(int n) override {
-    if (n < 0 || n > 2) return;
-    const Groan& g = kGroans[n];
+    if (n < 0 || static_cast<std::size_t>(n) >= kGroanTimers) return;
+    const auto i = static_cast<std::size_t>(n);
+    const Groan& g = kGroans[i];
     if (world().count("zombie") >= g.minZombies && !world().audio().playing(g.sound)) {
       sound(g.sound, kGroanPriority);
-      started(n) = 1;
+      started[i] = 1;
     }
-    period(n) = rollSeconds(cosmeticRng(), g.laterLo, g.laterHi);
-    setTimer(n, period(n));
+    period[i] = rollSeconds(cosmeticRng(), g.laterLo, g.laterHi);
+    setTimer(n, period[i]);
   }
 
   void onStep() override {
     if (world().count("zombie") > 0) return;
-    for (int i = 0; i < 3; ++i)
-      if (started(i) && world().audio().playing(kGroans[i].sound)) world().audio().stop(kGroans[i].sound);
+    for (std::size_t i = 0; i < kGroanTimers; ++i)
+      if (started[i] && world().audio().playing(kGroans[i].sound)) world().audio().stop(kGroans[i].sound);
   }
-
- private:
-  int& period(int i) { return i == 0 ? zomb1 : i == 1 ? zomb2 : zomb3; }
-  int& started(int i) { return i == 0 ? snd1 : i == 1 ? snd2 : snd3; }
 };
 
 }  // namespace
