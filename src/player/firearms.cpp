@@ -36,7 +36,7 @@ class Refire : public Kind {
       if (g.wepammo[val] <= 0 && reloading == 0) {
         reloading = 1;
         setTimer(1, seconds(2));
-        sound(val == 2 ? "snd_shotgunreload" : "snd_reload", 13);
+        sound(val == kShotgun ? "snd_shotgunreload" : "snd_reload", 13);
       } else {
         reloading = 0;
         setTimer(1, static_cast<int>(g.weprate[val]));
