@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "zombies/street_world.hpp"
+#include "zombies/waves.hpp"
 
 namespace mv::test {
 namespace {
@@ -106,6 +107,23 @@ TEST(Waves, AWaveRollsItsNextPeriodAndDieWhateverItSent) {
     EXPECT_EQ(fieldNumber(d.ctrl, "zombie4"), left);
     EXPECT_GE(fieldNumber(d.ctrl, "more4"), 0);
     EXPECT_LE(fieldNumber(d.ctrl, "more4"), 10);
+  }
+}
+
+// Every row of the wave table, once its stage is reached: it sends its own
+// kind, and what a zombie row sends is of the zombie family and a mine row
+// sends none, whatever the kind is called.
+TEST(Waves, EveryRowSendsItsKindAsTheZombieOrMineItSays) {
+  for (const WaveRow& w : kWaves) {
+    SCOPED_TRACE(w.kind);
+    Director d;
+    d.gs().stage = w.gate;
+    const std::vector<Entity*> made = d.wave(w.timer, w.dieField, w.bands[0].lo);
+    ASSERT_EQ(made.size(), static_cast<std::size_t>(w.bands[0].count));
+    for (const Entity* e : made) {
+      EXPECT_TRUE(e->is(w.kind));
+      EXPECT_EQ(e->is("zombie"), w.sends == Sends::Zombies);
+    }
   }
 }
 
