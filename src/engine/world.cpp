@@ -27,6 +27,11 @@ World::World(const KindRegistry& kinds, const ScreenRegistry& screens, const Spr
     for (const auto& c : kinds_.at(static_cast<int>(a)).contacts)
       for (std::size_t b = 0; b < nk; ++b)
         if (kinds_.at(static_cast<int>(b)).isA(c.targetIndex)) canContact_[a * nk + b] = 1;
+  partners_.resize(nk);
+  for (std::size_t a = 0; a < nk; ++a)
+    for (std::size_t b = a; b < nk; ++b)
+      if (canContact_[a * nk + b] || canContact_[b * nk + a]) partners_[a].push_back(static_cast<int>(b));
+  byKindCandidates_.resize(nk);
 }
 
 World::~World() = default;
@@ -140,15 +145,30 @@ Entity* World::nearest(std::string_view name, double x, double y) const {
   return best;
 }
 
-namespace {
-std::vector<Vec2> placed(const Entity& e) {
-  if (!e.sprite) return {};
-  return placeOutline(e.sprite->outline, e.x, e.y, e.xscale, e.yscale, e.angle);
+// Kinds that test overlaps every frame (brains over every pool) would
+// otherwise place and allocate both outlines for each pair.
+const std::vector<Vec2>& World::placed(const Entity& e) {
+  const double at[5] = {e.x, e.y, e.xscale, e.yscale, e.angle};
+  if (e.placedSet_ && e.placedSprite_ == e.sprite && std::equal(at, at + 5, e.placedAt_)) return e.placed_;
+  e.placedSet_ = true;
+  e.placedSprite_ = e.sprite;
+  std::copy(at, at + 5, e.placedAt_);
+  if (e.sprite) placeOutline(e.sprite->outline, e.x, e.y, e.xscale, e.yscale, e.angle, e.placed_);
+  else e.placed_.clear();
+  e.placedBox_ = e.placed_.empty() ? Box{} : bounds(e.placed_);
+  return e.placed_;
 }
-}  // namespace
 
 bool World::overlaps(const Entity& a, const Entity& b) const {
-  return polygonsOverlap(placed(a), placed(b));
+  const std::vector<Vec2>& pa = placed(a);
+  const std::vector<Vec2>& pb = placed(b);
+  // Apart boxes settle it only for true polygons: an outline at scale 0
+  // collapses to a point or a line, which the full test treats its own way.
+  const auto solid = [](const Entity& e, const std::vector<Vec2>& p) {
+    return p.size() >= 3 && e.xscale != 0 && e.yscale != 0;
+  };
+  if (solid(a, pa) && solid(b, pb) && !a.placedBox_.overlaps(b.placedBox_)) return false;
+  return polygonsOverlap(pa, pb);
 }
 
 double World::sweepEntry(const Entity& mover, const Entity& target) const {
@@ -171,15 +191,8 @@ bool World::contains(const Entity& e, double x, double y) const {
 const std::vector<Vec2>& World::shapeOf(Entity& e) {
   if (e.shapeStamp_ == frame_) return e.shape_;
   e.shapeStamp_ = frame_;
-  e.shape_.clear();
-  if (e.sprite) {
-    const Outline& o = e.sprite->outline;
-    const double c = dcos(e.angle), sn = dsin(e.angle);
-    for (const Vec2& p : o.points) {
-      const double sx = p.x * e.xscale, sy = p.y * e.yscale;
-      e.shape_.push_back({e.x + sx * c + sy * sn, e.y - sx * sn + sy * c});
-    }
-  }
+  if (e.sprite) placeOutline(e.sprite->outline, e.x, e.y, e.xscale, e.yscale, e.angle, e.shape_);
+  else e.shape_.clear();
   if (e.movedByMotion_ && !e.shape_.empty()) {
     const double dx = e.motionFromX_ - e.x, dy = e.motionFromY_ - e.y;
     const std::size_t n = e.shape_.size();
@@ -351,10 +364,15 @@ void World::runMotion() {
 
 // Broad phase: sort and sweep along x, so the cost of the overlap tests
 // grows with the entity count and the pairs that really are close, not with
-// the square of the count. Pairs are then run in the documented order.
+// the square of the count. The sweep runs kind against kind, and only for
+// kinds with a handler between them: a crowd of zombies, which have none
+// among themselves, costs nothing for each other. Pairs are then run in the
+// documented order.
 void World::runContacts() {
   candidates_.clear();
   pairs_.clear();
+  for (int k : activeKinds_) byKindCandidates_[k].clear();
+  activeKinds_.clear();
   const std::size_t n = ents_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Entity* e = ents_[i].get();
@@ -365,25 +383,52 @@ void World::runContacts() {
     candidates_.push_back({e, e->box_.x0, e->box_.x1, e->box_.y0, e->box_.y1});
   }
   if (candidates_.empty()) return;
-  std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& p, const Candidate& q) {
+  const auto before = [](const Candidate& p, const Candidate& q) {
     return p.x0 < q.x0 || (p.x0 == q.x0 && p.e->id_ < q.e->id_);
-  });
+  };
+  std::sort(candidates_.begin(), candidates_.end(), before);
+  for (const Candidate& c : candidates_) {
+    auto& list = byKindCandidates_[c.e->kind_->index];
+    if (list.empty()) activeKinds_.push_back(c.e->kind_->index);
+    list.push_back(c);
+  }
   auto consider = [&](Entity* a, Entity* b) {
     const auto& decls = a->kind_->contacts;
     for (int d = 0; d < static_cast<int>(decls.size()); ++d)
       if (b->kind_->isA(decls[d].targetIndex)) pairs_.push_back({a->id_, d, b->id_, a, b});
   };
-  const std::size_t m = candidates_.size();
-  for (std::size_t i = 0; i < m; ++i) {
-    const Candidate& ci = candidates_[i];
-    for (std::size_t j = i + 1; j < m && candidates_[j].x0 <= ci.x1; ++j) {
-      const Candidate& cj = candidates_[j];
-      if (cj.y0 > ci.y1 || ci.y0 > cj.y1) continue;
-      const bool ij = canContact(*ci.e, *cj.e), ji = canContact(*cj.e, *ci.e);
-      if (!ij && !ji) continue;
-      if (!polygonsOverlap(ci.e->shape_, cj.e->shape_)) continue;
-      if (ij) consider(ci.e, cj.e);
-      if (ji) consider(cj.e, ci.e);
+  // A pair is tested once, from whichever of the two comes first along x.
+  auto test = [&](const Candidate& ci, const Candidate& cj) {
+    if (cj.y0 > ci.y1 || ci.y0 > cj.y1) return;
+    const bool ij = canContact(*ci.e, *cj.e), ji = canContact(*cj.e, *ci.e);
+    if (!polygonsOverlap(ci.e->shape_, cj.e->shape_)) return;
+    if (ij) consider(ci.e, cj.e);
+    if (ji) consider(cj.e, ci.e);
+  };
+  auto sweepWithin = [&](const std::vector<Candidate>& list) {
+    const std::size_t m = list.size();
+    for (std::size_t i = 0; i < m; ++i)
+      for (std::size_t j = i + 1; j < m && list[j].x0 <= list[i].x1; ++j) test(list[i], list[j]);
+  };
+  // Each of `from` against the later ones of `to` that start within it.
+  auto sweepAgainst = [&](const std::vector<Candidate>& from, const std::vector<Candidate>& to) {
+    std::size_t start = 0;
+    for (const Candidate& c : from) {
+      while (start < to.size() && before(to[start], c)) ++start;
+      for (std::size_t j = start; j < to.size() && to[j].x0 <= c.x1; ++j) test(c, to[j]);
+    }
+  };
+  for (int a : activeKinds_) {
+    for (int b : partners_[a]) {
+      const auto& la = byKindCandidates_[a];
+      const auto& lb = byKindCandidates_[b];
+      if (lb.empty()) continue;
+      if (a == b) {
+        sweepWithin(la);
+      } else {
+        sweepAgainst(la, lb);
+        sweepAgainst(lb, la);
+      }
     }
   }
   std::sort(pairs_.begin(), pairs_.end(), [](const Pair& p, const Pair& q) {

@@ -190,6 +190,7 @@ class World {
   void runContacts();
   void compact();
   const std::vector<Vec2>& shapeOf(Entity& e);
+  static const std::vector<Vec2>& placed(const Entity& e);
 
   const KindRegistry& kinds_;
   const ScreenRegistry& screens_;
@@ -233,6 +234,9 @@ class World {
   std::vector<Pair> pairs_;
   std::vector<char> contactTarget_;  // per kind: some kind has contacts with it
   std::vector<char> canContact_;     // kinds x kinds: a has a contact with b's kind or family
+  std::vector<std::vector<int>> partners_;  // per kind: the kinds from it on with a contact either way
+  std::vector<std::vector<Candidate>> byKindCandidates_;  // this frame's candidates by kind, along x
+  std::vector<int> activeKinds_;                           // kinds with candidates this frame
   bool canContact(const Entity& a, const Entity& b) const {
     return canContact_[static_cast<std::size_t>(a.kind_->index) * kinds_.size() + b.kind_->index] != 0;
   }
