@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace mv {
@@ -18,20 +19,38 @@ World::World(const KindRegistry& kinds, const ScreenRegistry& screens, const Spr
       cosmetic_(seed ^ kCosmeticStream) {
   if (!kinds_.resolved()) throw std::logic_error("kind registry not resolved");
   byKind_.resize(kinds_.size());
-  contactTarget_.assign(kinds_.size(), 0);
-  for (int k = 0; k < kinds_.size(); ++k)
-    for (const auto& c : kinds_.at(k).contacts) contactTarget_[c.targetIndex] = 1;
   const std::size_t nk = static_cast<std::size_t>(kinds_.size());
   canContact_.assign(nk * nk, 0);
   for (std::size_t a = 0; a < nk; ++a)
     for (const auto& c : kinds_.at(static_cast<int>(a)).contacts)
       for (std::size_t b = 0; b < nk; ++b)
         if (kinds_.at(static_cast<int>(b)).isA(c.targetIndex)) canContact_[a * nk + b] = 1;
-  partners_.resize(nk);
-  for (std::size_t a = 0; a < nk; ++a)
-    for (std::size_t b = a; b < nk; ++b)
-      if (canContact_[a * nk + b] || canContact_[b * nk + a]) partners_[a].push_back(static_cast<int>(b));
-  byKindCandidates_.resize(nk);
+  // Kinds that have contacts with the same kinds, and are met by the same,
+  // sweep as one class (the five zombie heads, the two explosions).
+  std::map<std::vector<char>, int> classes;
+  contactClass_.assign(nk, -1);
+  std::vector<std::size_t> firstOfClass;
+  for (std::size_t a = 0; a < nk; ++a) {
+    std::vector<char> meets(2 * nk);
+    bool any = false;
+    for (std::size_t b = 0; b < nk; ++b) {
+      meets[b] = canContact_[a * nk + b];
+      meets[nk + b] = canContact_[b * nk + a];
+      any |= meets[b] || meets[nk + b];
+    }
+    if (!any) continue;
+    const auto [it, added] = classes.emplace(std::move(meets), static_cast<int>(firstOfClass.size()));
+    if (added) firstOfClass.push_back(a);
+    contactClass_[a] = it->second;
+  }
+  const std::size_t nc = firstOfClass.size();
+  classPartners_.assign(nc, {});
+  for (std::size_t c = 0; c < nc; ++c)
+    for (std::size_t d = c; d < nc; ++d) {
+      const std::size_t a = firstOfClass[c], b = firstOfClass[d];
+      if (canContact_[a * nk + b] || canContact_[b * nk + a]) classPartners_[c].push_back(static_cast<int>(d));
+    }
+  byClass_.assign(nc, {});
 }
 
 World::~World() = default;
@@ -364,22 +383,20 @@ void World::runMotion() {
 
 // Broad phase: sort and sweep along x, so the cost of the overlap tests
 // grows with the entity count and the pairs that really are close, not with
-// the square of the count. The sweep runs kind against kind, and only for
-// kinds with a handler between them: a crowd of zombies, which have none
-// among themselves, costs nothing for each other. Pairs are then run in the
-// documented order.
+// the square of the count. The sweep runs class of kinds against class, and
+// only for classes with a handler between them: a crowd of zombies, which
+// have none among themselves, costs nothing for each other. Pairs are then
+// run in the documented order.
 void World::runContacts() {
   candidates_.clear();
   pairs_.clear();
-  for (int k : activeKinds_) byKindCandidates_[k].clear();
-  activeKinds_.clear();
+  for (int c : activeClasses_) byClass_[c].clear();
+  activeClasses_.clear();
   const std::size_t n = ents_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Entity* e = ents_[i].get();
     if (!e->alive_ || !e->sprite) continue;
-    bool involved = !e->kind_->contacts.empty();
-    for (int idx : e->kind_->lineage) involved |= contactTarget_[idx] != 0;
-    if (!involved || shapeOf(*e).empty()) continue;
+    if (contactClass_[e->kind_->index] < 0 || shapeOf(*e).empty()) continue;
     candidates_.push_back({e, e->box_.x0, e->box_.x1, e->box_.y0, e->box_.y1});
   }
   if (candidates_.empty()) return;
@@ -388,9 +405,9 @@ void World::runContacts() {
   };
   std::sort(candidates_.begin(), candidates_.end(), before);
   for (const Candidate& c : candidates_) {
-    auto& list = byKindCandidates_[c.e->kind_->index];
-    if (list.empty()) activeKinds_.push_back(c.e->kind_->index);
-    list.push_back(c);
+    const int cls = contactClass_[c.e->kind_->index];
+    if (byClass_[cls].empty()) activeClasses_.push_back(cls);
+    byClass_[cls].push_back(c);
   }
   auto consider = [&](Entity* a, Entity* b) {
     const auto& decls = a->kind_->contacts;
@@ -418,10 +435,10 @@ void World::runContacts() {
       for (std::size_t j = start; j < to.size() && to[j].x0 <= c.x1; ++j) test(c, to[j]);
     }
   };
-  for (int a : activeKinds_) {
-    for (int b : partners_[a]) {
-      const auto& la = byKindCandidates_[a];
-      const auto& lb = byKindCandidates_[b];
+  for (int a : activeClasses_) {
+    for (int b : classPartners_[a]) {
+      const auto& la = byClass_[a];
+      const auto& lb = byClass_[b];
       if (lb.empty()) continue;
       if (a == b) {
         sweepWithin(la);

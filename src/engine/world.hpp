@@ -232,11 +232,11 @@ class World {
   };
   std::vector<Candidate> candidates_;
   std::vector<Pair> pairs_;
-  std::vector<char> contactTarget_;  // per kind: some kind has contacts with it
   std::vector<char> canContact_;     // kinds x kinds: a has a contact with b's kind or family
-  std::vector<std::vector<int>> partners_;  // per kind: the kinds from it on with a contact either way
-  std::vector<std::vector<Candidate>> byKindCandidates_;  // this frame's candidates by kind, along x
-  std::vector<int> activeKinds_;                           // kinds with candidates this frame
+  std::vector<int> contactClass_;                  // per kind: its contact class, -1 in none
+  std::vector<std::vector<int>> classPartners_;    // per class: the classes from it on it has contacts with
+  std::vector<std::vector<Candidate>> byClass_;    // this frame's candidates by class, along x
+  std::vector<int> activeClasses_;                 // classes with candidates this frame
   bool canContact(const Entity& a, const Entity& b) const {
     return canContact_[static_cast<std::size_t>(a.kind_->index) * kinds_.size() + b.kind_->index] != 0;
   }
