@@ -19,6 +19,7 @@ World::World(const KindRegistry& kinds, const ScreenRegistry& screens, const Spr
       cosmetic_(seed ^ kCosmeticStream) {
   if (!kinds_.resolved()) throw std::logic_error("kind registry not resolved");
   byKind_.resize(kinds_.size());
+  for (int k = 0; k < kinds_.size(); ++k) kindByName_.emplace(kinds_.at(k).name, &kinds_.at(k));
   const std::size_t nk = static_cast<std::size_t>(kinds_.size());
   canContact_.assign(nk * nk, 0);
   for (std::size_t a = 0; a < nk; ++a)
@@ -55,10 +56,11 @@ World::World(const KindRegistry& kinds, const ScreenRegistry& screens, const Spr
 
 World::~World() = default;
 
+// Kinds are looked up by name many times a frame (count, first, each).
 const KindInfo& World::kindOf(std::string_view name) const {
-  const KindInfo* k = kinds_.find(name);
-  if (!k) throw std::invalid_argument("unknown kind: " + std::string(name));
-  return *k;
+  const auto it = kindByName_.find(name);
+  if (it == kindByName_.end()) throw std::invalid_argument("unknown kind: " + std::string(name));
+  return *it->second;
 }
 
 void World::start(std::string_view screen) { changeScreen(screen); }

@@ -216,6 +216,7 @@ class World {
   std::vector<std::unique_ptr<Entity>> ents_;  // creation order, dead ones until compaction
   std::unordered_map<EntityId, Entity*> byId_;
   std::vector<std::vector<Entity*>> byKind_;  // per kind index, incl. families
+  std::unordered_map<std::string_view, const KindInfo*> kindByName_;  // names owned by the registry
   bool dirty_ = false;
 
   // Contact phase scratch, kept between frames to avoid allocations.
