@@ -81,7 +81,9 @@ class Shot : public Entity {
 };
 
 struct Bench {
-  explicit Bench(int n) : plat("/tmp") {
+  // `crowd`: every walker on one screen, as a horde of zombies would be,
+  // with a shot for every twenty of them.
+  explicit Bench(int n, bool crowd = false) : plat("/tmp") {
     kinds.add<Walker>("walker");
     kinds.add<Shot>("shot");
     kinds.add<Particle>("particle");
@@ -99,13 +101,14 @@ struct Bench {
     // The street grows with the crowd so density stays that of a busy run
     // (400 entities on one screen): the figure then shows how the cost
     // scales with the count alone.
-    const double width = 960.0 * n / 400.0;
+    const double width = crowd ? 960.0 : 960.0 * n / 400.0;
     screens.add({"bench", width, 640, {}});
     world = std::make_unique<World>(kinds, screens, sprites, plat.platform(), std::make_unique<BenchState>(), 7);
     world->start("bench");
     // A busy run: a tenth zombies, a tenth shots in flight, the rest effects.
     for (int i = 0; i < n; ++i) {
-      const char* kind = i % 10 == 0 ? "walker" : i % 10 == 1 ? "shot" : "particle";
+      const char* kind = crowd ? (i % 20 == 0 ? "shot" : "walker")
+                               : i % 10 == 0 ? "walker" : i % 10 == 1 ? "shot" : "particle";
       world->create(kind, world->rng().real(130, width), world->rng().real(100, 600));
     }
   }
@@ -124,6 +127,17 @@ void BM_Frame(benchmark::State& state) {
   state.counters["entities"] = static_cast<double>(b.world->liveCount());
 }
 BENCHMARK(BM_Frame)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The contacts' worst case: walkers, which have no contact among
+// themselves, packed on one screen.
+void BM_Crowd(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)), true);
+  TouchInput in;
+  for (int i = 0; i < 120; ++i) b.world->step(in);
+  for (auto _ : state) b.world->step(in);
+  state.counters["entities"] = static_cast<double>(b.world->liveCount());
+}
+BENCHMARK(BM_Crowd)->Arg(110)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mv

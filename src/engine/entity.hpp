@@ -91,6 +91,14 @@ class Entity {
   std::vector<Vec2> shape_;
   Box box_;
   std::int64_t shapeStamp_ = -1;
+  // The outline where the entity stands, for overlaps outside the contact
+  // phase; placed again only once the entity moves, turns, scales or
+  // changes picture.
+  mutable std::vector<Vec2> placed_;
+  mutable Box placedBox_;
+  mutable const SpriteInfo* placedSprite_ = nullptr;
+  mutable double placedAt_[5] = {};
+  mutable bool placedSet_ = false;
 };
 
 }  // namespace mv

@@ -11,6 +11,12 @@ std::optional<double> asNumber(const Value& v) {
   return std::nullopt;
 }
 
+double numberOf(const Value& v, std::string_view what) {
+  if (std::holds_alternative<std::monostate>(v)) return 0;
+  if (auto d = std::get_if<double>(&v)) return *d;
+  throw std::logic_error(std::string(what) + " is a text, not a number");
+}
+
 std::string describe(const Value& v) {
   if (std::holds_alternative<std::monostate>(v)) return "null";
   if (auto s = std::get_if<std::string>(&v)) return *s;

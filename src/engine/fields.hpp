@@ -1,11 +1,12 @@
 #pragma once
 // Field tables: every kind (and the game state) declares its typed members
-// once, by name, so the driver, the debug inspector and "set a field on every
-// entity of a kind" can reach them without a string-keyed map in the game.
+// once, by name, so the driver, the replays and "set a field on every entity
+// of a kind" can reach them without a string-keyed map in the game.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,6 +31,9 @@ enum class FieldType { Number, Integer, Text, Ref };
 using Value = std::variant<std::monostate, double, std::string>;
 
 std::optional<double> asNumber(const Value& v);
+// The number a field the code reads holds; throws std::logic_error naming
+// `what` for a text (an empty handle reads as its id, 0).
+double numberOf(const Value& v, std::string_view what);
 std::string describe(const Value& v);
 
 // A field name with an optional index: "wepammo[3]" -> ("wepammo", 3).
@@ -78,6 +82,17 @@ class FieldTable {
       return false;
     d->set(o, idx, v);
     return true;
+  }
+  // Reads a field the code names: where read() answers false, throws
+  // std::logic_error saying which field `owner` lacks, so a missing field
+  // fails in the first test that reaches it instead of reading as nothing.
+  Value get(const Obj& o, std::string_view name, std::string_view owner) const {
+    Value v;
+    if (!read(o, name, v)) throw std::logic_error(std::string(owner) + " has no field " + std::string(name));
+    return v;
+  }
+  double number(const Obj& o, std::string_view name, std::string_view owner) const {
+    return numberOf(get(o, name, owner), std::string(owner) + "'s field " + std::string(name));
   }
   bool has(std::string_view name) const {
     const FieldDesc<Obj>* d;
@@ -179,7 +194,7 @@ class FieldsOf {
   FieldTable<Obj>& t_;
 };
 
-// Arrays of the game are indexed from 1: Arr<double, 7> holds entries 1..7.
+// Arrays of the game are indexed from 1: Arr<7> holds entries 1..7.
 template <std::size_t N>
 using Arr = std::array<double, N + 1>;
 

@@ -20,6 +20,13 @@ double pointDistance(double px, double py, double qx, double qy) { return std::h
 std::vector<Vec2> placeOutline(const Outline& o, double x, double y, double xscale, double yscale,
                                double angle) {
   std::vector<Vec2> out;
+  placeOutline(o, x, y, xscale, yscale, angle, out);
+  return out;
+}
+
+void placeOutline(const Outline& o, double x, double y, double xscale, double yscale, double angle,
+                  std::vector<Vec2>& out) {
+  out.clear();
   out.reserve(o.points.size());
   const double c = dcos(angle), s = dsin(angle);
   for (const Vec2& p : o.points) {
@@ -27,7 +34,6 @@ std::vector<Vec2> placeOutline(const Outline& o, double x, double y, double xsca
     // Counterclockwise on screen with y down.
     out.push_back({x + sx * c + sy * s, y - sx * s + sy * c});
   }
-  return out;
 }
 
 std::vector<Vec2> convexHull(std::vector<Vec2> pts) {

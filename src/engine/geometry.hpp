@@ -40,6 +40,9 @@ struct Outline {
 // (degrees counterclockwise), then moved to (x, y).
 std::vector<Vec2> placeOutline(const Outline& o, double x, double y, double xscale, double yscale,
                                double angle);
+// The same into `out` (cleared first), which keeps its room from call to call.
+void placeOutline(const Outline& o, double x, double y, double xscale, double yscale, double angle,
+                  std::vector<Vec2>& out);
 // Convex hull of a point set (used for the swept shape of fast movers).
 std::vector<Vec2> convexHull(std::vector<Vec2> pts);
 Box bounds(const std::vector<Vec2>& poly);

@@ -54,6 +54,16 @@ bool readField(const Entity& e, std::string_view name, Value& out) {
   return builtinFields().read(e, n, out);
 }
 
+Value fieldValue(const Entity& e, std::string_view name) {
+  Value v;
+  if (!readField(e, name, v)) throw std::logic_error("kind " + e.kind().name + " has no field " + std::string(name));
+  return v;
+}
+
+double numberField(const Entity& e, std::string_view name) {
+  return numberOf(fieldValue(e, name), "field " + std::string(name) + " of kind " + e.kind().name);
+}
+
 bool tryWriteField(Entity& e, std::string_view name, const Value& v) {
   bool isTimer;
   const std::string n = timerName(name, isTimer);

@@ -73,8 +73,15 @@ struct KindInfo {
 // Fields every entity has: x, y, xscale, yscale, angle, alpha, depth, frame,
 // speed, direction, gravity, visible, timer[0]..timer[6] and a few more.
 const EntityFields& builtinFields();
-// Reads a built-in or kind field ("timer[3]" reads frames left).
+// Reads a built-in or kind field ("timer[3]" reads frames left); false for
+// a field the entity does not have: for names from outside.
 bool readField(const Entity& e, std::string_view name, Value& out);
+// Reads a field the code names; throws std::logic_error naming the field and
+// the kind when the entity lacks it, so a missing field fails in the first
+// test that reaches it instead of reading as 0.
+Value fieldValue(const Entity& e, std::string_view name);
+// The same for a number (an integer, a flag, a handle's id); a text throws.
+double numberField(const Entity& e, std::string_view name);
 // Writes a field the code names; throws std::logic_error for a field the
 // entity does not have or a value of the wrong type, so a misspelt name
 // fails in the first test that reaches it.

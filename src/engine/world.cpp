@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace mv {
@@ -18,23 +19,48 @@ World::World(const KindRegistry& kinds, const ScreenRegistry& screens, const Spr
       cosmetic_(seed ^ kCosmeticStream) {
   if (!kinds_.resolved()) throw std::logic_error("kind registry not resolved");
   byKind_.resize(kinds_.size());
-  contactTarget_.assign(kinds_.size(), 0);
-  for (int k = 0; k < kinds_.size(); ++k)
-    for (const auto& c : kinds_.at(k).contacts) contactTarget_[c.targetIndex] = 1;
+  for (int k = 0; k < kinds_.size(); ++k) kindByName_.emplace(kinds_.at(k).name, &kinds_.at(k));
   const std::size_t nk = static_cast<std::size_t>(kinds_.size());
   canContact_.assign(nk * nk, 0);
   for (std::size_t a = 0; a < nk; ++a)
     for (const auto& c : kinds_.at(static_cast<int>(a)).contacts)
       for (std::size_t b = 0; b < nk; ++b)
         if (kinds_.at(static_cast<int>(b)).isA(c.targetIndex)) canContact_[a * nk + b] = 1;
+  // Kinds that have contacts with the same kinds, and are met by the same,
+  // sweep as one class (the five zombie heads, the two explosions).
+  std::map<std::vector<char>, int> classes;
+  contactClass_.assign(nk, -1);
+  std::vector<std::size_t> firstOfClass;
+  for (std::size_t a = 0; a < nk; ++a) {
+    std::vector<char> meets(2 * nk);
+    bool any = false;
+    for (std::size_t b = 0; b < nk; ++b) {
+      meets[b] = canContact_[a * nk + b];
+      meets[nk + b] = canContact_[b * nk + a];
+      any |= meets[b] || meets[nk + b];
+    }
+    if (!any) continue;
+    const auto [it, added] = classes.emplace(std::move(meets), static_cast<int>(firstOfClass.size()));
+    if (added) firstOfClass.push_back(a);
+    contactClass_[a] = it->second;
+  }
+  const std::size_t nc = firstOfClass.size();
+  classPartners_.assign(nc, {});
+  for (std::size_t c = 0; c < nc; ++c)
+    for (std::size_t d = c; d < nc; ++d) {
+      const std::size_t a = firstOfClass[c], b = firstOfClass[d];
+      if (canContact_[a * nk + b] || canContact_[b * nk + a]) classPartners_[c].push_back(static_cast<int>(d));
+    }
+  byClass_.assign(nc, {});
 }
 
 World::~World() = default;
 
+// Kinds are looked up by name many times a frame (count, first, each).
 const KindInfo& World::kindOf(std::string_view name) const {
-  const KindInfo* k = kinds_.find(name);
-  if (!k) throw std::invalid_argument("unknown kind: " + std::string(name));
-  return *k;
+  const auto it = kindByName_.find(name);
+  if (it == kindByName_.end()) throw std::invalid_argument("unknown kind: " + std::string(name));
+  return *it->second;
 }
 
 void World::start(std::string_view screen) { changeScreen(screen); }
@@ -140,15 +166,30 @@ Entity* World::nearest(std::string_view name, double x, double y) const {
   return best;
 }
 
-namespace {
-std::vector<Vec2> placed(const Entity& e) {
-  if (!e.sprite) return {};
-  return placeOutline(e.sprite->outline, e.x, e.y, e.xscale, e.yscale, e.angle);
+// Kinds that test overlaps every frame (brains over every pool) would
+// otherwise place and allocate both outlines for each pair.
+const std::vector<Vec2>& World::placed(const Entity& e) {
+  const double at[5] = {e.x, e.y, e.xscale, e.yscale, e.angle};
+  if (e.placedSet_ && e.placedSprite_ == e.sprite && std::equal(at, at + 5, e.placedAt_)) return e.placed_;
+  e.placedSet_ = true;
+  e.placedSprite_ = e.sprite;
+  std::copy(at, at + 5, e.placedAt_);
+  if (e.sprite) placeOutline(e.sprite->outline, e.x, e.y, e.xscale, e.yscale, e.angle, e.placed_);
+  else e.placed_.clear();
+  e.placedBox_ = e.placed_.empty() ? Box{} : bounds(e.placed_);
+  return e.placed_;
 }
-}  // namespace
 
 bool World::overlaps(const Entity& a, const Entity& b) const {
-  return polygonsOverlap(placed(a), placed(b));
+  const std::vector<Vec2>& pa = placed(a);
+  const std::vector<Vec2>& pb = placed(b);
+  // Apart boxes settle it only for true polygons: an outline at scale 0
+  // collapses to a point or a line, which the full test treats its own way.
+  const auto solid = [](const Entity& e, const std::vector<Vec2>& p) {
+    return p.size() >= 3 && e.xscale != 0 && e.yscale != 0;
+  };
+  if (solid(a, pa) && solid(b, pb) && !a.placedBox_.overlaps(b.placedBox_)) return false;
+  return polygonsOverlap(pa, pb);
 }
 
 double World::sweepEntry(const Entity& mover, const Entity& target) const {
@@ -171,15 +212,8 @@ bool World::contains(const Entity& e, double x, double y) const {
 const std::vector<Vec2>& World::shapeOf(Entity& e) {
   if (e.shapeStamp_ == frame_) return e.shape_;
   e.shapeStamp_ = frame_;
-  e.shape_.clear();
-  if (e.sprite) {
-    const Outline& o = e.sprite->outline;
-    const double c = dcos(e.angle), sn = dsin(e.angle);
-    for (const Vec2& p : o.points) {
-      const double sx = p.x * e.xscale, sy = p.y * e.yscale;
-      e.shape_.push_back({e.x + sx * c + sy * sn, e.y - sx * sn + sy * c});
-    }
-  }
+  if (e.sprite) placeOutline(e.sprite->outline, e.x, e.y, e.xscale, e.yscale, e.angle, e.shape_);
+  else e.shape_.clear();
   if (e.movedByMotion_ && !e.shape_.empty()) {
     const double dx = e.motionFromX_ - e.x, dy = e.motionFromY_ - e.y;
     const std::size_t n = e.shape_.size();
@@ -351,39 +385,69 @@ void World::runMotion() {
 
 // Broad phase: sort and sweep along x, so the cost of the overlap tests
 // grows with the entity count and the pairs that really are close, not with
-// the square of the count. Pairs are then run in the documented order.
+// the square of the count. The sweep runs class of kinds against class, and
+// only for classes with a handler between them: a crowd of zombies, which
+// have none among themselves, costs nothing for each other. Pairs are then
+// run in the documented order.
 void World::runContacts() {
   candidates_.clear();
   pairs_.clear();
+  for (int c : activeClasses_) byClass_[c].clear();
+  activeClasses_.clear();
   const std::size_t n = ents_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Entity* e = ents_[i].get();
     if (!e->alive_ || !e->sprite) continue;
-    bool involved = !e->kind_->contacts.empty();
-    for (int idx : e->kind_->lineage) involved |= contactTarget_[idx] != 0;
-    if (!involved || shapeOf(*e).empty()) continue;
+    if (contactClass_[e->kind_->index] < 0 || shapeOf(*e).empty()) continue;
     candidates_.push_back({e, e->box_.x0, e->box_.x1, e->box_.y0, e->box_.y1});
   }
   if (candidates_.empty()) return;
-  std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& p, const Candidate& q) {
+  const auto before = [](const Candidate& p, const Candidate& q) {
     return p.x0 < q.x0 || (p.x0 == q.x0 && p.e->id_ < q.e->id_);
-  });
+  };
+  std::sort(candidates_.begin(), candidates_.end(), before);
+  for (const Candidate& c : candidates_) {
+    const int cls = contactClass_[c.e->kind_->index];
+    if (byClass_[cls].empty()) activeClasses_.push_back(cls);
+    byClass_[cls].push_back(c);
+  }
   auto consider = [&](Entity* a, Entity* b) {
     const auto& decls = a->kind_->contacts;
     for (int d = 0; d < static_cast<int>(decls.size()); ++d)
       if (b->kind_->isA(decls[d].targetIndex)) pairs_.push_back({a->id_, d, b->id_, a, b});
   };
-  const std::size_t m = candidates_.size();
-  for (std::size_t i = 0; i < m; ++i) {
-    const Candidate& ci = candidates_[i];
-    for (std::size_t j = i + 1; j < m && candidates_[j].x0 <= ci.x1; ++j) {
-      const Candidate& cj = candidates_[j];
-      if (cj.y0 > ci.y1 || ci.y0 > cj.y1) continue;
-      const bool ij = canContact(*ci.e, *cj.e), ji = canContact(*cj.e, *ci.e);
-      if (!ij && !ji) continue;
-      if (!polygonsOverlap(ci.e->shape_, cj.e->shape_)) continue;
-      if (ij) consider(ci.e, cj.e);
-      if (ji) consider(cj.e, ci.e);
+  // A pair is tested once, from whichever of the two comes first along x.
+  auto test = [&](const Candidate& ci, const Candidate& cj) {
+    if (cj.y0 > ci.y1 || ci.y0 > cj.y1) return;
+    const bool ij = canContact(*ci.e, *cj.e), ji = canContact(*cj.e, *ci.e);
+    if (!polygonsOverlap(ci.e->shape_, cj.e->shape_)) return;
+    if (ij) consider(ci.e, cj.e);
+    if (ji) consider(cj.e, ci.e);
+  };
+  auto sweepWithin = [&](const std::vector<Candidate>& list) {
+    const std::size_t m = list.size();
+    for (std::size_t i = 0; i < m; ++i)
+      for (std::size_t j = i + 1; j < m && list[j].x0 <= list[i].x1; ++j) test(list[i], list[j]);
+  };
+  // Each of `from` against the later ones of `to` that start within it.
+  auto sweepAgainst = [&](const std::vector<Candidate>& from, const std::vector<Candidate>& to) {
+    std::size_t start = 0;
+    for (const Candidate& c : from) {
+      while (start < to.size() && before(to[start], c)) ++start;
+      for (std::size_t j = start; j < to.size() && to[j].x0 <= c.x1; ++j) test(c, to[j]);
+    }
+  };
+  for (int a : activeClasses_) {
+    for (int b : classPartners_[a]) {
+      const auto& la = byClass_[a];
+      const auto& lb = byClass_[b];
+      if (lb.empty()) continue;
+      if (a == b) {
+        sweepWithin(la);
+      } else {
+        sweepAgainst(la, lb);
+        sweepAgainst(lb, la);
+      }
     }
   }
   std::sort(pairs_.begin(), pairs_.end(), [](const Pair& p, const Pair& q) {

@@ -190,6 +190,7 @@ class World {
   void runContacts();
   void compact();
   const std::vector<Vec2>& shapeOf(Entity& e);
+  static const std::vector<Vec2>& placed(const Entity& e);
 
   const KindRegistry& kinds_;
   const ScreenRegistry& screens_;
@@ -215,6 +216,7 @@ class World {
   std::vector<std::unique_ptr<Entity>> ents_;  // creation order, dead ones until compaction
   std::unordered_map<EntityId, Entity*> byId_;
   std::vector<std::vector<Entity*>> byKind_;  // per kind index, incl. families
+  std::unordered_map<std::string_view, const KindInfo*> kindByName_;  // names owned by the registry
   bool dirty_ = false;
 
   // Contact phase scratch, kept between frames to avoid allocations.
@@ -231,8 +233,11 @@ class World {
   };
   std::vector<Candidate> candidates_;
   std::vector<Pair> pairs_;
-  std::vector<char> contactTarget_;  // per kind: some kind has contacts with it
   std::vector<char> canContact_;     // kinds x kinds: a has a contact with b's kind or family
+  std::vector<int> contactClass_;                  // per kind: its contact class, -1 in none
+  std::vector<std::vector<int>> classPartners_;    // per class: the classes from it on it has contacts with
+  std::vector<std::vector<Candidate>> byClass_;    // this frame's candidates by class, along x
+  std::vector<int> activeClasses_;                 // classes with candidates this frame
   bool canContact(const Entity& a, const Entity& b) const {
     return canContact_[static_cast<std::size_t>(a.kind_->index) * kinds_.size() + b.kind_->index] != 0;
   }

@@ -6,11 +6,9 @@
 
 namespace mv {
 
-inline int intField(const Entity& e, const char* name) {
-  Value v;
-  if (!readField(e, name, v)) return 0;
-  return static_cast<int>(asNumber(v).value_or(0));
-}
+// A projectile without the fields the rule reads is a fault, not a spent
+// projectile: the read throws.
+inline int intField(const Entity& e, const char* name) { return static_cast<int>(numberField(e, name)); }
 inline bool liveBullet(const Entity& b) { return intField(b, "mine") == 1 && intField(b, "candmg") == 1; }
 inline bool liveBaseball(const Entity& b) { return intField(b, "candmg") == 1; }
 inline int bulletType(const Entity& b) { return intField(b, "type"); }

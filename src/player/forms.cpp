@@ -137,8 +137,7 @@ void PlayerMain::touchRPGPickup(Entity& pickup) { takeHeavyWeapon(pickup, "mavro
 
 void PlayerMain::takeHeavyWeapon(Entity& pickup, const char* title, const char* form) {
   if (dying()) return;
-  Value make;
-  if (!readField(pickup, "make", make) || asNumber(make).value_or(0) != 1) return;
+  if (numberField(pickup, "make") != 1) return;
   // One pickup starts one change, however many frames it overlaps.
   writeField(pickup, "make", 0.0);
   writeField(pickup, "die", 1.0);

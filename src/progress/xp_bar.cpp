@@ -41,11 +41,7 @@ class XpBar final : public Kind, public Swell {
     frame_speed = 0;
     // Reached without a run (no snapshot), the bar shows the rank as it is.
     go_xp = 0;
-    if (const Entity* p = w.first("ParseCtrl")) {
-      Value v;
-      if (readField(*p, "go_xp", v))
-        if (auto n = asNumber(v)) go_xp = *n;
-    }
+    if (const Entity* p = w.first("ParseCtrl")) go_xp = numberField(*p, "go_xp");
     gs().ad_timer += 2;
     removeBanner(w);
     setTimer(0, rng().irange(15, 20));

@@ -139,14 +139,11 @@ class DieMsg : public Kind, public Slide {
     std::vector<std::pair<std::string, double>> goals;
     std::vector<double> goalValues;
     for (const char* key : kGoalCounters) {
-      Value v;
-      if (g.fields().read(g, key, v))
-        if (auto n = asNumber(v)) {
-          goals.emplace_back(key, *n);
-          goalValues.push_back(*n);
-        }
+      const double n = g.fields().number(g, key, "the game state");
+      goals.emplace_back(key, n);
+      goalValues.push_back(n);
     }
-    if (!goals.empty() && (withTime || goalValues != savedGoals_)) {
+    if (withTime || goalValues != savedGoals_) {
       w.storage().write("goals.ini", "Goals", goals);
       savedGoals_ = goalValues;
     }

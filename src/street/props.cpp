@@ -393,7 +393,7 @@ class Bottle final : public Kind {
     if (!shatter()) return;
     gs().goal_bottle += 1;
     if (Entity* msg = world().first("bottle_msg")) {
-      writeField(*msg, "bottle", fieldAsNumber(*msg, "bottle") + 1);
+      writeField(*msg, "bottle", numberField(*msg, "bottle") + 1);
       writeField(*msg, "grow", 1.0);
       writeField(*msg, "size", 1.3);
     }
@@ -410,11 +410,6 @@ class Bottle final : public Kind {
     giveStar(world(), x, y, kBottleStar);
     remove();
     return true;
-  }
-
-  static double fieldAsNumber(const Entity& e, const char* name) {
-    Value v;
-    return readField(e, name, v) ? asNumber(v).value_or(0) : 0;
   }
 };
 

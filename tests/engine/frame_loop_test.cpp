@@ -185,6 +185,48 @@ TEST(Fields, SettingAFieldOnAKindSetsEveryLiveEntityAndAMisspeltNameThrows) {
   EXPECT_EQ(a->value, 7);
 }
 
+// The code's reads by name: what exists reads as it is; a missing field, a
+// bad index or a text where a number is wanted throws, naming the field and
+// whose it is.
+TEST(Fields, ACodeReadOfAFieldThatIsNotThereThrowsNamingItAndItsOwner) {
+  EngineFixture f;
+  Probe* a = f.probe(12, 0);
+  a->value = 4;
+  EXPECT_EQ(numberField(*a, "value"), 4);
+  EXPECT_EQ(numberField(*a, "x"), 12);         // built-in
+  EXPECT_EQ(numberField(*a, "timer[0]"), -1);  // not set
+  EXPECT_EQ(numberField(*a, "other"), 0);      // an empty handle reads as its id
+  for (const char* missing : {"valeu", "timer[7]", "value[1]", "x[1]"}) {
+    try {
+      numberField(*a, missing);
+      ADD_FAILURE() << missing << " was read";
+    } catch (const std::logic_error& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find(missing), std::string::npos) << msg;
+      EXPECT_NE(msg.find("probe"), std::string::npos) << msg;
+    }
+  }
+  // A record's own table, as the game state's.
+  struct Record {
+    std::string name = "seven";
+    double count = 7;
+  } r;
+  FieldTable<Record> t;
+  FieldsOf<Record, Record>(t).text(MV_MEMBER(Record, name)).num(MV_MEMBER(Record, count));
+  EXPECT_EQ(t.number(r, "count", "the record"), 7);
+  EXPECT_EQ(std::get<std::string>(t.get(r, "name", "the record")), "seven");
+  for (const char* bad : {"name", "counts"}) {
+    try {
+      t.number(r, bad, "the record");
+      ADD_FAILURE() << bad << " was read as a number";
+    } catch (const std::logic_error& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find(bad), std::string::npos) << msg;
+      EXPECT_NE(msg.find("the record"), std::string::npos) << msg;
+    }
+  }
+}
+
 TEST(Screens, ChangeTakesEffectAfterTheHandlerAndKeepsPersistentKinds) {
   EngineFixture f;
   const Handle keeperHandle = f.world().create("keeper", 1, 1)->handle();

@@ -57,6 +57,29 @@ TEST(Overlap, BroadPhaseFindsEveryOverlappingPairOnce) {
   EXPECT_EQ(hits, 4);
 }
 
+// Kinds in one heap: contacts run by the first entity's creation order,
+// then the other's, whichever kinds meet (a kind with itself, a kind with a
+// family's member) and whatever the order along x; a kind with no handler
+// takes part in none.
+TEST(Overlap, ContactsOfOneHeapRunInCreationOrderWhateverTheKinds) {
+  EngineFixture f;
+  f.target(104, 100);              // 1
+  f.probe(96, 100, "probe_2");     // 2: a member of target_family, as 1 is
+  f.probe(108, 100);               // 3: contacts the family, is not of it
+  f.world().create("keeper", 100, 100);  // 4: no contacts either way
+  f.target(92, 100);               // 5
+  f.probe(100, 100, "probe_2");    // 6
+  f.probe(400, 100, "probe_2");    // 7: alone
+  f.log.clear();
+  f.step();
+  std::vector<std::string> contacts;
+  for (const std::string& l : f.log)
+    if (l.find("contact") != std::string::npos) contacts.push_back(l);
+  EXPECT_EQ(contacts, (std::vector<std::string>{"2:contact1", "2:contact5", "2:contact6", "3:contact1", "3:contact2",
+                                                "3:contact5", "3:contact6", "6:contact1", "6:contact2",
+                                                "6:contact5"}));
+}
+
 TEST(Geometry, DirectionIsCounterclockwiseWithYDown) {
   struct Case {
     double qx, qy, dir;

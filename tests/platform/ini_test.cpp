@@ -1,7 +1,6 @@
 // INI storage: exact round trips, atomic replacement, and bad files that
 // must never crash the game or poison good keys.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <charconv>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "platform/common/ini.hpp"
+#include "support/read_only_dir.hpp"
 #include "support/temp_dir.hpp"
 
 namespace mv::test {
@@ -164,13 +164,22 @@ TEST(Ini, AWriteThatWouldLoseKeysFailsAndLeavesTheFile) {
   std::filesystem::create_directory(d.file("goals.ini"));
   EXPECT_FALSE(s.write("goals.ini", "Goals", "goal_bottle", 1));
   EXPECT_TRUE(std::filesystem::is_directory(d.file("goals.ini")));
-  if (::geteuid() != 0) {  // root reads any file
-    ::chmod(d.file("init.ini").c_str(), 0200);
-    EXPECT_FALSE(s.write("init.ini", "Main", "rank", 2));
-    EXPECT_EQ(s.read("init.ini", "Main", "stars", 0), 0);
-    ::chmod(d.file("init.ini").c_str(), 0600);
-    EXPECT_EQ(d.read("init.ini"), "[Main]\nstars=10\n");
+  // Nor is one that cannot be read now: a storage that never read it cannot
+  // know its keys and writes nothing; one that holds them keeps the new key
+  // until the file can be read again.
+  {
+    UnreadableFile unreadable(d.file("init.ini"));
+    ASSERT_TRUE(unreadable.holds());
+    FileStorage fresh(d.path());
+    EXPECT_FALSE(fresh.write("init.ini", "Main", "rank", 2));
+    EXPECT_EQ(fresh.read("init.ini", "Main", "stars", 0), 0);
+    EXPECT_TRUE(s.write("init.ini", "Main", "rank", 2));
+    EXPECT_TRUE(s.savesFailing());
+    EXPECT_EQ(s.read("init.ini", "Main", "rank", 0), 2);
   }
+  EXPECT_EQ(d.read("init.ini"), "[Main]\nstars=10\n");
+  EXPECT_TRUE(s.flush());
+  EXPECT_EQ(d.read("init.ini"), "[Main]\nstars=10\nrank=2\n");
 }
 
 TEST(Ini, WriteIsAtomicAndAFailedWriteLeavesTheOldFile) {
@@ -184,23 +193,31 @@ TEST(Ini, WriteIsAtomicAndAFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(s.read("init.ini", "Main", "stars", 0), 10);
   ASSERT_TRUE(s.write("init.ini", "Main", "stars", 11));
   EXPECT_FALSE(std::filesystem::exists(d.file("init.ini.tmp")));
-  // Make the folder read-only: the file is intact, the storage says saves
-  // fail, and the value waits for the folder to take files again.
-  if (::geteuid() != 0) {
-    ::chmod(d.path().c_str(), 0500);
-    EXPECT_TRUE(s.write("init.ini", "Main", "stars", 12));
-    EXPECT_TRUE(s.savesFailing());
-    ::chmod(d.path().c_str(), 0700);
-    EXPECT_EQ(FileStorage(d.path()).read("init.ini", "Main", "stars", 0), 11);
-    EXPECT_TRUE(s.flush());
-    EXPECT_EQ(FileStorage(d.path()).read("init.ini", "Main", "stars", 0), 12);
-  }
-  // A folder that does not exist takes no file (root bypasses modes).
+  EXPECT_NE(before, d.read("init.ini"));
+  // A folder that does not exist takes no file.
   FileStorage missing(d.path() + "/nope");
   EXPECT_TRUE(missing.write("init.ini", "Main", "stars", 1));
   EXPECT_TRUE(missing.savesFailing());
   EXPECT_FALSE(std::filesystem::exists(d.path() + "/nope"));
-  EXPECT_NE(before, d.read("init.ini"));
+}
+
+// A read-only folder: the file is intact, the storage says saves fail, and
+// the value waits for the folder to take files again.
+TEST(Ini, AWriteIntoAReadOnlyFolderWaitsForItAndLeavesTheOldFile) {
+  TempDir d;
+  FileStorage s(d.path());
+  ASSERT_TRUE(s.write("init.ini", "Main", "stars", 11));
+  {
+    ReadOnlyDir ro(d.path());
+    if (!ro.holds()) GTEST_SKIP() << "this system writes into read-only folders";
+    EXPECT_TRUE(s.write("init.ini", "Main", "stars", 12));
+    EXPECT_TRUE(s.savesFailing());
+    EXPECT_EQ(d.read("init.ini"), "[Main]\nstars=11\n");
+  }
+  EXPECT_EQ(FileStorage(d.path()).read("init.ini", "Main", "stars", 0), 11);
+  EXPECT_TRUE(s.flush());
+  EXPECT_FALSE(s.savesFailing());
+  EXPECT_EQ(FileStorage(d.path()).read("init.ini", "Main", "stars", 0), 12);
 }
 
 TEST(Ini, FileNamesCannotLeaveTheFolder) {

@@ -47,17 +47,19 @@ struct PauseTest : RunWorld {
   }
 };
 
-TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) {
+TEST_F(PauseTest, TheButtonStandsAtTheTopLeftOnTheHud) {
   Entity* button = ready();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->x, 40);
   EXPECT_EQ(button->y, 44);
   EXPECT_EQ(button->depth, gs().hud_depth);
+}
+
+TEST_F(PauseTest, PauseStopsTheDirectorsAndTheAudioAndDarkensTheScreen) {
+  Entity* button = ready();
   const Handle enemies = director("EnemiesCtrl"), enviro = director("EnviroCtrl");
   ASSERT_TRUE(world().exists(enemies));
   ASSERT_TRUE(world().exists(enviro));
-  Entity* fade = world().create("fade", 0, 0);
-
   Entity* msg = pause();
   ASSERT_NE(msg, nullptr);
   EXPECT_EQ(gs().paused, 1);
@@ -70,7 +72,14 @@ TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) 
   ASSERT_EQ(count("dark"), 1);
   Entity* dark = world().first("dark");
   EXPECT_EQ(fieldNumber(dark, "fade_to"), 0.98);
+  step(150);
+  EXPECT_NEAR(dark->alpha, 0.98, 0.01);
+}
 
+TEST_F(PauseTest, WhilePausedTheStreetAndPlayerStandButTheOverlayAndAdClockGoOn) {
+  ready();
+  Entity* fade = world().create("fade", 0, 0);
+  pause();
   step();  // the player's last step of the walk that the pause tap began
   Entity* street = world().first("street");
   Entity* player = world().first("player");
@@ -89,9 +98,13 @@ TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) 
   EXPECT_EQ(gs().dist_lvl, dist);
   EXPECT_GE(gs().ad_timer, ad + 2) << "the ad clock does not look at the pause";
   EXPECT_GT(fadeMax - fadeMin, 0.1) << "the street overlay keeps pulsing";
-  EXPECT_NEAR(dark->alpha, 0.98, 0.01);
+}
 
-  // The message rests in the middle, its buttons under it and in front of it.
+// The message rests in the middle, its buttons under it and in front of it.
+TEST_F(PauseTest, TheMessageRestsInTheMiddleWithItsTwoButtonsUnderIt) {
+  ready();
+  Entity* msg = pauseAndSettle();
+  step(60);
   EXPECT_EQ(fieldNumber(msg, "move"), 2);
   EXPECT_GE(msg->x, 0.99 * 480);
   EXPECT_EQ(msg->y, 320);
@@ -112,10 +125,17 @@ TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) 
   EXPECT_EQ(end->y, msg->y + 90);
   EXPECT_EQ(cont->depth, msg->depth - 2);
   EXPECT_EQ(end->depth, msg->depth - 2);
+}
 
-  // The buttons keep breathing between 0.7 and 0.8 once popped in; the
-  // settle starts in the frame the rise reaches 0.99 x 0.8, so a frame's
-  // scale tops out a little below that.
+// The buttons keep breathing between 0.7 and 0.8 once popped in; the
+// settle starts in the frame the rise reaches 0.99 x 0.8, so a frame's
+// scale tops out a little below that.
+TEST_F(PauseTest, TheMessagesButtonsBreatheOncePoppedIn) {
+  ready();
+  Entity* msg = pauseAndSettle();
+  step(60);
+  Entity* cont = ref(msg, "cont");
+  ASSERT_NE(cont, nullptr);
   double lo = 9, hi = 0;
   for (int i = 0; i < 120; ++i) {
     step();
@@ -126,8 +146,11 @@ TEST_F(PauseTest, PauseStopsStreetPlayerDirectorsAndAudioButNotOverlayOrClocks) 
   EXPECT_NEAR(lo, 0.7, 0.01);
   EXPECT_GT(hi, 0.77);
   EXPECT_LT(hi, 0.99 * 0.8);
+}
 
-  // A paused run cannot be paused again.
+TEST_F(PauseTest, APausedRunCannotBePausedAgain) {
+  Entity* button = ready();
+  pauseAndSettle();
   tapOn(button);
   EXPECT_EQ(count("pause_msg"), 1);
   EXPECT_EQ(count("dark"), 1);

@@ -347,6 +347,16 @@ TEST(Breakables, TheRocketStopsAtThem) {
 
 // --- drops -------------------------------------------------------------------
 
+// The drops' odds in twelfths, as the game's design gives them.
+struct DropOdds {
+  int type;
+  const char* kind;
+  int inTwelve;
+};
+constexpr DropOdds kDropOdds[] = {
+    {0, "health_pack", 4}, {1, "M60_pickup", 3}, {2, "RPG_pickup", 2}, {3, "airstrike", 1}, {4, "pulse", 2},
+};
+
 TEST(Drops, TheTableWeighsTwelve) {
   std::map<int, int> counts;
   const int n = 120000;
@@ -354,11 +364,16 @@ TEST(Drops, TheTableWeighsTwelve) {
     Rng r(seed);
     for (int i = 0; i < n / 200; ++i) ++counts[rollDropType(r)];
   }
-  for (const DropRow& row : kDrops) {
-    const double share = counts[row.type] / static_cast<double>(n);
-    EXPECT_NEAR(share, row.weight / 12.0, 0.01) << row.kind;
+  for (const DropOdds& o : kDropOdds) {
+    const double share = counts[o.type] / static_cast<double>(n);
+    EXPECT_NEAR(share, o.inTwelve / 12.0, 0.01) << o.kind;
   }
-  EXPECT_EQ(counts.size(), std::size(kDrops)) << "only the table's types";
+  EXPECT_EQ(counts.size(), std::size(kDropOdds)) << "only the drops' types";
+  ASSERT_EQ(std::size(kDrops), std::size(kDropOdds));
+  for (std::size_t i = 0; i < std::size(kDrops); ++i) {
+    EXPECT_EQ(kDrops[i].type, kDropOdds[i].type);
+    EXPECT_STREQ(kDrops[i].kind, kDropOdds[i].kind);
+  }
 }
 
 TEST(Drops, EachTypeMakesItsPickupAndAnUnknownOneNothing) {
@@ -379,7 +394,7 @@ int dropsLeft(StreetWorld& s) {
 }
 
 // Over many breakables, each drops with its own chance (1 in 2 for
-// mailboxes and bins, 1 in 10 for mines), the type by the table's weights.
+// mailboxes and bins, 1 in 10 for mines), the type by the drops' odds.
 TEST(Drops, BreakablesRollTheirDropsOverManySeeds) {
   struct Breaker {
     const char* kind;
@@ -404,11 +419,11 @@ TEST(Drops, BreakablesRollTheirDropsOverManySeeds) {
     int drops = 0;
     for (const auto& [kind, n] : made) drops += n;
     EXPECT_NEAR(drops / static_cast<double>(broken), b.dropChance, 0.03) << b.kind;
-    // The types by the table's weights (a mine's fewer drops only show each type comes).
-    for (const DropRow& row : kDrops) {
-      EXPECT_GT(made[row.kind], 0) << b.kind << " never dropped " << row.kind;
+    // The types by the drops' odds (a mine's fewer drops only show each type comes).
+    for (const DropOdds& o : kDropOdds) {
+      EXPECT_GT(made[o.kind], 0) << b.kind << " never dropped " << o.kind;
       if (b.dropChance > 0.2) {
-        EXPECT_NEAR(made[row.kind] / static_cast<double>(drops), row.weight / 12.0, 0.05) << b.kind << " " << row.kind;
+        EXPECT_NEAR(made[o.kind] / static_cast<double>(drops), o.inTwelve / 12.0, 0.05) << b.kind << " " << o.kind;
       }
     }
     EXPECT_EQ(dropsLeft(s), 0);

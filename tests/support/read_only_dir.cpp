@@ -25,6 +25,13 @@ bool setImmutable(const std::string& path, bool on) {
   return ok;
 }
 
+bool canRead(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 }  // namespace
 
 bool canCreateIn(const std::string& dir) {
@@ -51,6 +58,27 @@ FrozenFile::FrozenFile(std::string path) : path_(std::move(path)) { holds_ = set
 
 FrozenFile::~FrozenFile() {
   if (holds_) setImmutable(path_, false);
+}
+
+UnreadableFile::UnreadableFile(std::string path) : path_(std::move(path)) {
+  ::chmod(path_.c_str(), 0200);
+  if (canRead(path_)) {
+    aside_ = path_ + ".aside";
+    const std::string name = path_.substr(path_.find_last_of('/') + 1);
+    if (::rename(path_.c_str(), aside_.c_str()) != 0 || ::symlink(name.c_str(), path_.c_str()) != 0) {
+      ::rename(aside_.c_str(), path_.c_str());
+      aside_.clear();
+    }
+  }
+  holds_ = !canRead(path_);
+}
+
+UnreadableFile::~UnreadableFile() {
+  if (!aside_.empty()) {
+    ::unlink(path_.c_str());
+    ::rename(aside_.c_str(), path_.c_str());
+  }
+  ::chmod(path_.c_str(), 0600);
 }
 
 }  // namespace mv::test

@@ -37,6 +37,22 @@ class FrozenFile {
   bool holds_ = false;
 };
 
+// One file that cannot be read while the guard lives: its read permission is
+// taken away and, where that does not bind (a root user reads any file), a
+// link that points at itself stands in its place, the file kept aside.
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(std::string path);
+  ~UnreadableFile();
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+  bool holds() const { return holds_; }
+
+ private:
+  std::string path_, aside_;
+  bool holds_ = false;
+};
+
 // Whether a new file can be made in dir now.
 bool canCreateIn(const std::string& dir);
 
