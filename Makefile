@@ -5,17 +5,20 @@
 #   make test   installs what is missing, builds everything with AddressSanitizer
 #               and UndefinedBehaviorSanitizer (and the browser build), and runs
 #               every test, the browser's included (each fuzz target 30 s among them)
+#   make check  the native tests alone (no browser build, no fuzzing), in a
+#               Release build of their own: the quick command between changes
 # and for fuzzing: make fuzz [FUZZ_SECONDS=600]
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+CHECK_BUILD ?= build-check
 WEB_BUILD ?= build-web
 PORT ?= 8080
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_COV_BUILD ?= build-fuzz-cov
 
-.PHONY: play web test deps web-deps build bench bench-draw bench-paint contact-sheet clean fuzz fuzz-build fuzz-coverage
+.PHONY: play web test check deps web-deps build bench bench-draw bench-paint contact-sheet clean fuzz fuzz-build fuzz-coverage
 
 deps:
 	@sh scripts/install-deps.sh
@@ -43,8 +46,17 @@ test: deps web-deps fuzz-build
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVROK_SANITIZE=ON \
 	  -DMAVROK_WEB=ON -DMAVROK_WEB_JOBS=$(JOBS) -DMAVROK_FUZZ_BUILD=$(abspath $(FUZZ_BUILD))
 	cmake --build $(TEST_BUILD) -j$(JOBS)
+	sh tests/check-labels.sh $(TEST_BUILD)
 	cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
+
+# The unit, scenario and replay tiers (ctest -L); the browser and fuzz
+# tiers run in make test.
+check: deps
+	cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(CHECK_BUILD) -j$(JOBS)
+	sh tests/check-labels.sh $(CHECK_BUILD)
+	cd $(CHECK_BUILD) && ctest --output-on-failure -j$(JOBS) -L '^(unit|scenario|replay)$$'
 
 fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVROK_FUZZ=ON
@@ -76,4 +88,4 @@ contact-sheet: build
 	tools/art/contact-sheet $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(FUZZ_COV_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CHECK_BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(FUZZ_COV_BUILD)

@@ -69,10 +69,10 @@ endif()
 if(TARGET GTest::gtest_main OR GTest_FOUND)
   include(GoogleTest)
   add_executable(test_synth ${CMAKE_CURRENT_LIST_DIR}/../tests/tools/test_synth.cpp)
-  target_compile_options(test_synth PRIVATE -Wall -Wextra)
+  target_compile_options(test_synth PRIVATE -Wall -Wextra -Werror)
   target_link_libraries(test_synth PRIVATE mavrok_synth GTest::gtest_main Threads::Threads)
   target_compile_definitions(test_synth PRIVATE MAVROK_AUDIO_JSON="${MAVROK_AUDIO_JSON}")
-  gtest_discover_tests(test_synth)
+  gtest_discover_tests(test_synth PROPERTIES LABELS unit)
 endif()
 
 # The loudest moment of a busy minute, mixed offline from the driver's record
@@ -86,24 +86,25 @@ if(TARGET GTest::gtest_main OR GTest_FOUND)
   add_executable(test_mixpeak ${CMAKE_CURRENT_LIST_DIR}/../tests/tools/test_mixpeak.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak/mixdown.cpp)
   target_include_directories(test_mixpeak PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak)
-  target_compile_options(test_mixpeak PRIVATE -Wall -Wextra)
+  target_compile_options(test_mixpeak PRIVATE -Wall -Wextra -Werror)
   target_link_libraries(test_mixpeak PRIVATE mavrok_engine GTest::gtest_main)
-  gtest_discover_tests(test_mixpeak)
+  gtest_discover_tests(test_mixpeak PROPERTIES LABELS unit)
   # The streamed music against what was rendered.
   pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
   add_executable(test_music_ogg ${CMAKE_CURRENT_LIST_DIR}/../tests/tools/test_music_ogg.cpp
                                 ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak/mixdown.cpp)
   target_include_directories(test_music_ogg PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tools/mixpeak)
-  target_compile_options(test_music_ogg PRIVATE -Wall -Wextra)
+  target_compile_options(test_music_ogg PRIVATE -Wall -Wextra -Werror)
   target_link_libraries(test_music_ogg PRIVATE mavrok_sdl PkgConfig::VORBISFILE PkgConfig::SDL2 GTest::gtest_main)
   target_compile_definitions(test_music_ogg PRIVATE MAVROK_MUSIC_DIR="${MAVROK_ASSET_OUT}/music"
                                                     MAVROK_MUSIC_WAV_DIR="${MAVROK_MUSIC_WAV}")
   add_dependencies(test_music_ogg mavrok_audio)
-  gtest_discover_tests(test_music_ogg)
+  gtest_discover_tests(test_music_ogg PROPERTIES LABELS unit)
   # With the game's volumes a busy minute of the run, music included, does
   # not clip. Runs on the built driver, sounds and music.
   add_test(NAME MixPeak.BusyMinuteWithTheMusicDoesNotClip
            COMMAND sh -c "\"$1\" script 60 | \"$2\" - | \"$1\" mix \"$3\" --music \"$4\" --max-peak 0"
                    sh $<TARGET_FILE:mavrok-mixpeak> $<TARGET_FILE:mavrok-sim> ${MAVROK_ASSET_OUT}
                    ${MAVROK_MUSIC_WAV}/music_run.wav)
+  set_tests_properties(MixPeak.BusyMinuteWithTheMusicDoesNotClip PROPERTIES LABELS scenario)
 endif()

@@ -83,7 +83,7 @@ int runScript(const Options& o) {
   ScriptRunner runner(s, rec.get(), shot, o.render);
   if (!readScript(o.script, runner, s)) return 2;
   if (rec) rec->finish(s.frame());
-  return runner.anyError() ? 1 : 0;
+  return runner.anyFailure() ? 1 : 0;
 }
 
 int runAutoplay(const Options& o) {
@@ -135,7 +135,7 @@ int runReplay(Options o, bool withScript) {
   if (!withScript) return 0;
   ScriptRunner after(s, nullptr, shot, o.render);
   if (!readScript(o.script, after, s)) return 2;
-  return after.anyError() ? 1 : 0;
+  return after.anyFailure() ? 1 : 0;
 }
 
 }  // namespace

@@ -24,28 +24,20 @@ class ScriptRunner {
   // Carries out one line (numbered from 1). Returns the answer, if the
   // command has one; errors are answers too.
   std::optional<std::string> run(const std::string& line, int lineNo);
-  bool anyError() const { return errors_ > 0; }
+  // An error was answered, or an `expect` did not hold: the run failed.
+  bool anyFailure() const { return errors_ > 0 || missed_ > 0; }
 
   // Splits a line into words; "quoted text" (JSON string syntax) stays one
   // word, quotes included. Nothing when a quote is not closed.
   static std::optional<std::vector<std::string>> words(const std::string& line);
 
  private:
-  struct Failure {
-    std::string what;
-  };
-  Json exec(const std::vector<std::string>& w, const std::string& line, bool& answers, bool& changes);
-  std::vector<Entity*> target(const std::string& word, const KindInfo** kind);
-  void requireField(const std::string& targetWord, const KindInfo* kind, const Entity* byId,
-                    const std::string& field);
-  double number(const std::string& word, const char* what);
-  void stepFrames(std::int64_t n);
-
   Session& s_;
   ReplayWriter* record_;
   ShotFn shot_;
   bool renderRequested_;
   int errors_ = 0;
+  int missed_ = 0;
 };
 
 }  // namespace mv::sim

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -60,7 +59,7 @@ TEST(ReadableSizes, EveryButtonOffersAFingerAtLeast72PixelsOfHeightOnceItHasPopp
 }
 
 TEST(ReadableSizes, NoWordInAnyPictureIsSmallerThan18Pixels) {
-  const std::regex size(R"re(font-size="([0-9.]+)")re");
+  const std::string key = "font-size=\"";
   int pictures = 0, words = 0;
   for (const auto& f : std::filesystem::directory_iterator(sourceAssetsDir() + "/art")) {
     if (f.path().extension() != ".svg") continue;
@@ -69,9 +68,9 @@ TEST(ReadableSizes, NoWordInAnyPictureIsSmallerThan18Pixels) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), size); it != std::sregex_iterator(); ++it) {
+    for (auto at = s.find(key); at != std::string::npos; at = s.find(key, at + key.size())) {
       ++words;
-      EXPECT_GE(std::stod((*it)[1].str()), kTextSize) << f.path().filename().string();
+      EXPECT_GE(std::stod(s.substr(at + key.size())), kTextSize) << f.path().filename().string();
     }
   }
   EXPECT_GT(pictures, 100);

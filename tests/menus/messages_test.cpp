@@ -206,7 +206,9 @@ TEST_P(RateRequest, OpensOnlyWhenDueAndTheMenuIsFree) {
   GameHarness h;
   h.start("Main_Room");
   h.step(40);
-  if (r.quitOpen) ASSERT_TRUE(tapKind(h, "close"));
+  if (r.quitOpen) {
+    ASSERT_TRUE(tapKind(h, "close"));
+  }
   GameState& g = h.gs();
   g.played = r.played;
   g.review = r.review;
@@ -216,7 +218,9 @@ TEST_P(RateRequest, OpensOnlyWhenDueAndTheMenuIsFree) {
   h.step(2);
   EXPECT_EQ(h.count("rate_msg"), r.opens ? 1 : 0);
   EXPECT_EQ(g.review, r.opens ? 1 : r.review);
-  if (r.opens) EXPECT_EQ(g.clickable, 0);
+  if (r.opens) {
+    EXPECT_EQ(g.clickable, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -426,7 +430,9 @@ class PanelLeaves : public Menu, public ::testing::WithParamInterface<LeaveRow> 
 TEST_P(PanelLeaves, WhollyOffTheDisplayThenGoneWithItsButtons) {
   const LeaveRow& r = GetParam();
   (this->*r.open)();
-  if (r.dismiss) ASSERT_TRUE(tapKind(h, r.dismiss));
+  if (r.dismiss) {
+    ASSERT_TRUE(tapKind(h, r.dismiss));
+  }
   const Handle ph = h.world().first(r.panel)->handle();
   auto offDisplay = [&](const Entity* e) {
     const SpriteInfo* s = e->sprite;

@@ -138,7 +138,11 @@ TEST(Ini, AFileOfManyKeysAndSectionsReadsWhole) {
   // A stray large file in place of a profile: every key of it counts, and
   // it reads (and is rewritten) in time proportional to its size.
   std::string text = "[Main]\n";
-  for (int i = 0; i < 200000; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  for (int i = 0; i < 200000; ++i) {
+    // Piece by piece: GCC 12 warns falsely about "k" + a temporary string.
+    const std::string n = std::to_string(i);
+    text.append("k").append(n).append("=").append(n).append("\n");
+  }
   for (int i = 0; i < 50000; ++i) text += "[s" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
   TempDir d;
   d.write("init.ini", text);

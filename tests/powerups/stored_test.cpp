@@ -125,7 +125,9 @@ TEST(Airstrike, AFlyingPickupWhoseButtonWentShrinksWhereItIs) {
   ASSERT_FALSE(w.gone(h));  // a flight shrinks slowly, the button fast
   const double y = late->y;
   w.stepUntil([&] {
-    if (Entity* e = w.at(h)) EXPECT_EQ(e->y, y);
+    if (Entity* e = w.at(h)) {
+      EXPECT_EQ(e->y, y);
+    }
     return w.gone(h);
   }, 60);
   EXPECT_EQ(w.count("airstrike_HUD"), 0);

@@ -20,10 +20,6 @@ struct RunFixture : PartWorld, ::testing::Test {
   explicit RunFixture(std::uint64_t seed = 1)
       : PartWorld({registerGame, registerStandInPlayer}, {.screen = "Test_Run", .seed = seed, .start = false}) {
     untilLimit = 2000;
-    // The health bar's two frames matter to its drawing; give the HUD
-    // stand-in pictures until the art has them.
-    for (const char* n : {"health_HUD", "star_HUD", "distance_HUD"})
-      if (!sprites.find(n)) sprites.add(boxPicture(n, 2));
     start();
   }
 };
