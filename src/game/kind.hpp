@@ -3,7 +3,7 @@
 // state and the few services kinds use all the time.
 #include "engine/helpers.hpp"
 #include "engine/world.hpp"
-#include "game/state.hpp"
+#include "assembly/state.hpp"
 
 namespace mv {
 

@@ -8,7 +8,7 @@
 
 #include "engine/world.hpp"
 #include "game/register.hpp"
-#include "game/state.hpp"
+#include "assembly/state.hpp"
 
 namespace mv {
 

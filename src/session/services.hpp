@@ -5,7 +5,7 @@
 #include <array>
 
 #include "engine/world.hpp"
-#include "game/state.hpp"
+#include "assembly/state.hpp"
 
 namespace mv {
 

@@ -12,7 +12,7 @@
 
 #include "engine/random.hpp"
 #include "engine/world.hpp"
-#include "game/state.hpp"
+#include "assembly/state.hpp"
 
 namespace mv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The whole game on the run screen, a test director in place of each
 // director the game has as a stand-in, and a finger to tap with.
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "support/part_world.hpp"
 
 namespace mv::test {

@@ -1,4 +1,4 @@
-#include "game/state.hpp"
+#include "assembly/state.hpp"
 
 namespace mv {
 
