@@ -12,7 +12,7 @@
 #include "game/feedback.hpp"
 #include "game/pop_in.hpp"
 #include "menus/kinds.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 

@@ -19,6 +19,7 @@
 #include "game/pop_in.hpp"
 #include "game/settings.hpp"
 #include "menus/kinds.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {

@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "game/settings.hpp"
-#include "menus/button.hpp"
+#include "game/menu.hpp"
 #include "menus/kinds.hpp"
 #include "player/arsenal.hpp"
 #include "run/kinds.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 

@@ -10,6 +10,7 @@
 #include "game/kind.hpp"
 #include "menus/kinds.hpp"
 #include "progress/rewards.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {

@@ -17,7 +17,7 @@
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
 #include "powerups/tip.hpp"
-#include "run/hud.hpp"
+#include "game/hud_spots.hpp"
 
 namespace mv {
 

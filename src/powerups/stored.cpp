@@ -11,7 +11,7 @@
 #include "powerups/street_pickup.hpp"
 #include "street/drops.hpp"
 #include "run/pause.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 #include "zombies/zombie.hpp"
 
 namespace mv {

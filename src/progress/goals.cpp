@@ -13,7 +13,7 @@
 #include "game/saved_values.hpp"
 #include "progress/goals.hpp"
 #include "progress/kinds.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 

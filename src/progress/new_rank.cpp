@@ -8,10 +8,10 @@
 #include "game/counting.hpp"
 #include "game/feedback.hpp"
 #include "game/pop_in.hpp"
-#include "menus/kinds.hpp"
+#include "game/menu.hpp"
 #include "progress/kinds.hpp"
 #include "progress/ranks.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 

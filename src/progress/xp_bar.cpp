@@ -10,7 +10,7 @@
 #include "game/kind.hpp"
 #include "progress/kinds.hpp"
 #include "progress/ranks.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 

@@ -5,6 +5,7 @@
 #include "game/register.hpp"
 #include "run/kinds.hpp"
 #include "run/pause.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {

@@ -11,6 +11,7 @@
 #include "game/pop_in.hpp"
 #include "run/kinds.hpp"
 #include "game/settings.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {

@@ -1,6 +1,7 @@
 #include "session/flow.hpp"
 
 #include "engine/kinds.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 
@@ -21,19 +22,6 @@ void refillAmmunition(GameState& g) {
   for (int n = 1; n <= 7; ++n) g.wepammo[n] = g.wepmaxammo[n];
 }
 
-void musicTo(World& w, std::string_view track) {
-  w.audio().stopMusic();
-  w.audio().playMusic(track, true);
-}
-
-bool onMobile(World& w) { return w.device().os() != OsKind::Other; }
-
-void shakeCamera(World& w, double amount) {
-  if (Entity* s = w.create("ShakeCtrl", 0, 0)) writeField(*s, "amt", amount);
-}
-
-void shakeCamera(World& w) { w.create("ShakeCtrl", 0, 0); }
-
 void autoSignIn(World& w) {
   if (!onMobile(w)) return;
   auto& g = static_cast<GameState&>(w.state());
@@ -46,10 +34,6 @@ void autoSignIn(World& w) {
 
 void signInIfOnline(World& w) {
   if (onMobile(w) && w.games().signInStatus() == 0 && w.device().online()) w.games().signIn();
-}
-
-void removeBanner(World& w) {
-  if (onMobile(w)) w.ads().removeBanner();
 }
 
 }  // namespace mv
