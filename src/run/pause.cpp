@@ -21,7 +21,7 @@ void createDirectors(World& w) {
 
 namespace {
 
-GameState& stateOf(World& w) { return static_cast<GameState&>(w.state()); }
+GameRecord& stateOf(World& w) { return recordOf(w); }
 
 class PauseButton : public PopIn {
  public:
@@ -99,7 +99,7 @@ class EndButton : public PanelButton {
   // The run is dropped: nothing of it is banked or saved.
   void onTouchReleased() override {
     World& w = world();
-    GameState& g = gs();
+    GameRecord& g = gs();
     sound("snd_menu", 13);
     runReset(g);
     refillAmmunition(g);

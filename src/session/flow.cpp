@@ -2,10 +2,11 @@
 
 #include "engine/kinds.hpp"
 #include "game/helpers.hpp"
+#include "player/state.hpp"
 
 namespace mv {
 
-void runReset(GameState& g) {
+void runReset(GameRecord& g) {
   g.lvl_start = 1;
   g.lvl_missile = 0;
   g.stars_lvl = 0;
@@ -18,13 +19,14 @@ void runReset(GameState& g) {
   g.is_airstrike = 0;
 }
 
-void refillAmmunition(GameState& g) {
-  for (int n = 1; n <= 7; ++n) g.wepammo[n] = g.wepmaxammo[n];
+void refillAmmunition(GameRecord& g) {
+  PlayerState& p = g.part<PlayerState>();
+  for (int n = 1; n <= 7; ++n) p.wepammo[n] = p.wepmaxammo[n];
 }
 
 void autoSignIn(World& w) {
   if (!onMobile(w)) return;
-  auto& g = static_cast<GameState&>(w.state());
+  auto& g = recordOf(w);
   if (g.try_ > 0 && g.has_tried == 0) {
     g.has_tried = 1;
     g.try_ -= 1;

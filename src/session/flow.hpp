@@ -3,7 +3,7 @@
 // run reset, the ammunition refill, the day's bonus and the sign-in. The
 // music switch, the phone guard and the camera shake are the base's
 // (game/helpers.hpp).
-#include "assembly/state.hpp"
+#include "game/record.hpp"
 #include "engine/world.hpp"
 
 namespace mv {
@@ -11,10 +11,10 @@ namespace mv {
 // The run's fields back to their start values. Pulses held (lvl_pulse), the
 // street look, the ad pacing, the red stars waiting and the chain counters
 // are left alone: they outlive a run.
-void runReset(GameState& gs);
+void runReset(GameRecord& gs);
 
 // Every magazine of the seven weapons full again.
-void refillAmmunition(GameState& gs);
+void refillAmmunition(GameRecord& gs);
 
 // Adds the day's bonus to the stars; the stars and the end of the debt
 // are saved in one write, so the bonus is neither lost nor paid twice.

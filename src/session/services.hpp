@@ -5,7 +5,7 @@
 #include <array>
 
 #include "engine/world.hpp"
-#include "assembly/state.hpp"
+#include "game/record.hpp"
 
 namespace mv {
 

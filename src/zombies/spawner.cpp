@@ -6,6 +6,7 @@
 #include "game/kind.hpp"
 #include "zombies/kinds.hpp"
 #include "zombies/waves.hpp"
+#include "player/state.hpp"
 
 namespace mv {
 
@@ -78,7 +79,7 @@ void EnemiesCtrl::onTimer(int n) {
     const bool open = gs().stage >= w.gate;
     // The limit is looked at once, before the group: a group may overfill.
     const bool room = w.isMine() ? world().count("mine") < mine_limit : world().count("zombie") < zombie_limit;
-    if (open && room) sendGroup(w, w.groupSize(this->*kWaveFields[i].die, gs().num != 1));
+    if (open && room) sendGroup(w, w.groupSize(this->*kWaveFields[i].die, part<PlayerState>().num != 1));
     this->*kWaveFields[i].period = rollSeconds(rng(), w.laterLo, w.laterHi);
     this->*kWaveFields[i].die = rng().irange(0, w.dieTop);
     setTimer(n, this->*kWaveFields[i].period);
