@@ -8,11 +8,12 @@
    include line per step. A folder is a top-level folder of DIR, except
    under platform/, whose folders are layers of their own (platform/sdl,
    platform/common, ...).
-2. A subsystem's state header (DIR/<folder>/state.hpp; the engine's own
-   record is the base of every state and is not counted) reaches at most
-   FRACTION (default 0.25) of the translation units of DIR, counting every
-   .cpp that includes it directly or through other headers. The figures of
-   every state header are printed either way.
+2. A subsystem's state header (DIR/<folder>/state.hpp, or any header
+   whose name ends in state.hpp) reaches at most FRACTION (default 0.25) of
+   the translation units of DIR, counting every .cpp that includes it
+   directly or through other headers. The base's records (engine/, game/:
+   what every kind sees, the session's fields among them) are printed but
+   not counted. The figures of every state header are printed either way.
 
 Includes are resolved as the build does: from DIR first, then beside the
 including file; system and unresolved includes are ignored. Exit status 1
@@ -24,7 +25,10 @@ import re
 import sys
 from collections import defaultdict
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# The folders whose records every kind sees by design.
+BASE = {"engine", "game"}
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"]+)"', re.M)
 
 
 def read_graph(src):
@@ -140,7 +144,10 @@ def main():
     graph = read_graph(args.src)
     ok = True
 
-    for cycle in folder_cycles(graph):
+    cycles = folder_cycles(graph)
+    if not cycles:
+        print(f"folders: {len({folder_of(f) for f in graph})}, no cycle")
+    for cycle in cycles:
         ok = False
         names = [folder_of(f) for f, _, _ in cycle] + [folder_of(cycle[-1][2])]
         print("folder cycle: " + " -> ".join(names))
@@ -150,16 +157,18 @@ def main():
     units = sorted(f for f in graph if f.endswith(".cpp"))
     limit = args.max_reach * len(units)
     print(f"state headers: reach in translation units (of {len(units)}; at most {int(limit)})")
-    for header in sorted(f for f in graph if f.endswith("/state.hpp")):
+    for header in sorted(f for f in graph if f.endswith("state.hpp") and "/" in f):
         r = reach(graph, header)
-        counted = not header.startswith("engine/")
+        counted = folder_of(header) not in BASE
         over = counted and len(r) > limit
-        mark = "  TOO FAR" if over else ("" if counted else "  (the engine's base record, not counted)")
+        mark = "  TOO FAR" if over else ("" if counted else "  (the base's: every kind sees it; not counted)")
         print(f"  {header}: {len(r)}{mark}")
         if over:
             ok = False
+            by_folder = defaultdict(int)
             for u in r:
-                print(f"    {u}")
+                by_folder[folder_of(u)] += 1
+            print("    through " + ", ".join(f"{n} in {d}/" for d, n in sorted(by_folder.items())))
     return 0 if ok else 1
 
 
