@@ -16,15 +16,28 @@
 
 namespace mv {
 
-struct GameState final : GameRecord,
-                         RunState,
-                         PlayerState,
-                         ZombieState,
-                         StreetState,
-                         ProgressState,
-                         PowerupState,
-                         MenuState {
-  GameState();
+// The record and its parts, listed once: the parts' offsets and the field
+// table (the session's fields, then each part's) follow the list.
+template <class... Parts>
+struct StateOf : GameRecord, Parts... {
+  StateOf() {
+    // The offsets are the type's, the same for every record: set by the first.
+    static const bool placed = [this] {
+      const char* record = reinterpret_cast<const char*>(static_cast<GameRecord*>(this));
+      ((GameRecord::partOffset<Parts> = reinterpret_cast<const char*>(static_cast<Parts*>(this)) - record), ...);
+      return true;
+    }();
+    (void)placed;
+  }
+  template <class F>
+  static void describeAll(F& f) {
+    SessionState::describe(f);
+    (Parts::describe(f), ...);
+  }
+};
+
+struct GameState final
+    : StateOf<RunState, PlayerState, ZombieState, StreetState, ProgressState, PowerupState, MenuState> {
   const FieldTable<StateRecord>& fields() const override;
   static const FieldTable<StateRecord>& table();
 };
