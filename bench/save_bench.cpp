@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/fields.hpp"
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "platform/headless/bundle.hpp"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "platform/common/ini.hpp"
 #include "platform/headless/bundle.hpp"
 

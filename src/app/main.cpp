@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/phone/services.hpp"
 #include "platform/sdl/host.hpp"

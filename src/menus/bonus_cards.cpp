@@ -12,7 +12,7 @@
 #include "game/feedback.hpp"
 #include "game/pop_in.hpp"
 #include "menus/kinds.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 
@@ -25,12 +25,12 @@ constexpr double kCardBonus = 0.1;  // share of the maximum a card adds
 struct CardRow {
   const char* kind;
   const char* other;   // the card not chosen
-  double GameState::*raises;
+  double SessionState::*raises;
   const char* key;     // in the profile
 };
 constexpr CardRow kCards[] = {
-    {"choose_pack", "choose_armor", &GameState::max_hp, "max_hp"},
-    {"choose_armor", "choose_pack", &GameState::max_armor, "max_armor"},
+    {"choose_pack", "choose_armor", &SessionState::max_hp, "max_hp"},
+    {"choose_armor", "choose_pack", &SessionState::max_armor, "max_armor"},
 };
 
 // The panels, the title and the caption: they wait, slide in to their placed
@@ -103,7 +103,7 @@ class BonusCard final : public PopIn, public Slide {
     w.setField("title_choose_up", "move", 3.0);
     w.setField("choose_text", "move", 3.0);
     shakeCamera(w, 4);
-    GameState& g = gs();
+    GameRecord& g = gs();
     g.*row_.raises += g.*row_.raises * kCardBonus;
     w.storage().write(kProfile, kMain, row_.key, g.*row_.raises);
   }

@@ -5,48 +5,13 @@
 
 #include "engine/sprites.hpp"
 #include "game/feedback.hpp"
+#include "game/menu.hpp"
 #include "menus/kinds.hpp"
-#include "menus/button.hpp"
 #include "run/kinds.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
-
-// --- shared button behaviour ----------------------------------------------
-
-void MenuButton::onCreate() {
-  valx = x;
-  valy = y;
-  size = 1.5;
-  depth = gs().hud_depth;
-  popAfter(10, 25);
-}
-
-void MenuButton::popAndPulse() { pulseFrame(0.24, 0.12, 1.1); }
-
-void MenuButton::anchor() {
-  x = world().camera().x + valx;
-  y = world().camera().y + valy;
-}
-
-void MenuButton::onStep() {
-  popAndPulse();
-  anchor();
-}
-
-void MenuButton::onTouchReleased() {
-  if (!allowed()) return;
-  sound("snd_menu", 13);
-  act();
-}
-
-void MenuButton::onDraw(Canvas& c) {
-  // Drawn where the camera is now, so a scroll later in the frame cannot
-  // leave the button a frame behind.
-  if (!visible || !sprite) return;
-  const int f = static_cast<int>(std::floor(frame)) % sprite->frames;
-  c.sprite(*sprite, f, world().camera().x + valx, world().camera().y + valy, xscale, yscale, angle, tint, alpha);
-}
 
 namespace {
 

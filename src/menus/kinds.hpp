@@ -54,8 +54,6 @@ KindDef mavrokMsg();
 KindDef bonusCard(std::string_view name);
 KindDef bonusSlider(std::string_view name);
 
-// The backdrop every menu screen starts with.
-void placeMenuBackdrop(World& w);
 void mainRoomLayout(World& w);
 // The backdrop and a way back to the main menu.
 void plainMenuLayout(World& w);

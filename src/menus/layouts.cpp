@@ -1,14 +1,9 @@
 // What the menu screens hold when they start.
+#include "game/menu.hpp"
 #include "menus/kinds.hpp"
 #include "progress/kinds.hpp"
 
 namespace mv {
-
-void placeMenuBackdrop(World& w) {
-  w.create("menu_bg", 0, 0);
-  for (int i = 0; i < 6; ++i) w.create("shapes", 0, 0);
-  for (int i = 0; i < 6; ++i) w.create("white_shapes", 0, 0);
-}
 
 void mainRoomLayout(World& w) {
   placeMenuBackdrop(w);

@@ -19,6 +19,7 @@
 #include "game/pop_in.hpp"
 #include "game/settings.hpp"
 #include "menus/kinds.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
@@ -53,7 +54,7 @@ constexpr std::array<PanelRow, 3> kPanels{{
     {"sure_msg", 0.15, 0.13, -350, false, {"yes_close", 100, 71}, {"no_close", -100, 71}, &PanelLinks::no},
 }};
 
-GameState& stateOf(World& w) { return static_cast<GameState&>(w.state()); }
+GameRecord& stateOf(World& w) { return recordOf(w); }
 
 // The menu is usable again and a prompt may follow.
 void menuFree(World& w) {
@@ -278,7 +279,7 @@ class MessageCtrl : public Kind {
   void onCreate() override { gs().clickable = 1; }
 
   void onStep() override {
-    GameState& g = gs();
+    GameRecord& g = gs();
     if (can != 1 || g.clickable != 1) return;
     if (g.is_daily == 1) {
       g.is_daily = 2;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/pop_in.hpp"
-#include "menus/button.hpp"
+#include "game/menu.hpp"
 #include "menus/kinds.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 

@@ -25,11 +25,12 @@
 #include <vector>
 
 #include "game/settings.hpp"
-#include "menus/button.hpp"
+#include "game/menu.hpp"
 #include "menus/kinds.hpp"
 #include "player/arsenal.hpp"
 #include "run/kinds.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
+#include "player/state.hpp"
 
 namespace mv {
 
@@ -47,7 +48,7 @@ struct StoreRow {
   Currency currency;
   double price;        // 0: not sold (the revolver); the health upgrade's comes by stage
   int weapon;          // the gun's weapon type
-  double GameState::*unlocks;  // the unlock's flag; its profile key is `key`
+  double SessionState::*unlocks;  // the unlock's flag; its profile key is `key`
   const char* key;
   double size;         // the pop-in's peak
   int delayLo, delayHi;
@@ -69,9 +70,9 @@ constexpr StoreRow kStoreItems[] = {
   {"buy_launcher",   Offer::Gun,    Currency::Stars,    50000, kLauncher, nullptr,             nullptr,   1.6, 20,     40,     0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
   {"buy_P90",        Offer::Gun,    Currency::Stars,    75000, kP90,      nullptr,             nullptr,   1.6, 20,     40,     0.26,  0.13, 0,     0,    true,  4,    "snd_buy", nullptr},
   {"upgrade_health", Offer::Health, Currency::Stars,    0,     0,         nullptr,             nullptr,   1.3, 10,     30,     0.333, 0.15, 1.85,  10,   true,  3,    nullptr,   nullptr},
-  {"M60_buy",        Offer::Unlock, Currency::RedStars, 2,     0,         &GameState::got_m60, "got_m60", 1.3, 10,     30,     0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", nullptr},
-  {"RPG_buy",        Offer::Unlock, Currency::RedStars, 4,     0,         &GameState::got_rpg, "got_rpg", 1.3, 10,     30,     0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", nullptr},
-  {"Airstrike_buy",  Offer::Unlock, Currency::RedStars, 5,     0,         &GameState::got_air, "got_air", 1.3, 10,     30,     0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", settings::kAchBombsAway},
+  {"M60_buy",        Offer::Unlock, Currency::RedStars, 2,     0,         &SessionState::got_m60, "got_m60", 1.3, 10,     30,     0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", nullptr},
+  {"RPG_buy",        Offer::Unlock, Currency::RedStars, 4,     0,         &SessionState::got_rpg, "got_rpg", 1.3, 10,     30,     0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", nullptr},
+  {"Airstrike_buy",  Offer::Unlock, Currency::RedStars, 5,     0,         &SessionState::got_air, "got_air", 1.3, 10,     30,     0.3,   0.15, 1.7,   10,   false, 4,    "snd_buy", settings::kAchBombsAway},
 };
 // clang-format on
 
@@ -160,7 +161,7 @@ class StoreItem final : public PopIn {
 
   void onTouchReleased() override {
     if (darkenedByMessage(world()) || dragged()) return;
-    GameState& g = gs();
+    GameRecord& g = gs();
     switch (row_.offer) {
       case Offer::Gun:
         if (!owned() && row_.price > 0 && ready()) {
@@ -194,13 +195,13 @@ class StoreItem final : public PopIn {
   // What the item sells is had: the gun owned, health full, the drop unlocked.
   bool owned() const {
     switch (row_.offer) {
-      case Offer::Gun: return gs().wephave[val] == 1;
+      case Offer::Gun: return part<PlayerState>().wephave[val] == 1;
       case Offer::Health: return gs().hp_stage >= kHealthStages;
       case Offer::Unlock: return gs().*row_.unlocks == 1;
     }
     return false;
   }
-  bool carried() const { return row_.offer == Offer::Gun && gs().num == val; }
+  bool carried() const { return row_.offer == Offer::Gun && part<PlayerState>().num == val; }
   // Something to buy or choose: it pulses.
   bool offering() const { return !owned() || (row_.offer == Offer::Gun && !carried()); }
   // A still item that starts pulsing again: a gun owned and put down, or an
@@ -236,7 +237,7 @@ class StoreItem final : public PopIn {
   }
 
   void buy() {
-    GameState& g = gs();
+    GameRecord& g = gs();
     World& w = world();
     std::vector<KeyWrite> writes;
     const bool firstUnlock = row_.offer == Offer::Unlock && g.mavr_msg == 0;
@@ -244,7 +245,7 @@ class StoreItem final : public PopIn {
         row_.achievement && w.games().signInStatus() == 1 && g.bombs_away == 0;
     switch (row_.offer) {
       case Offer::Gun:
-        writes.push_back({kGunsFile, kGunsSection, wephaveKey(val), &g.wephave[val], 1});
+        writes.push_back({kGunsFile, kGunsSection, wephaveKey(val), &g.part<PlayerState>().wephave[val], 1});
         writes.push_back({kProfile, kMain, "stars", &g.stars, g.stars - price});
         break;
       case Offer::Health:
@@ -288,10 +289,10 @@ class StoreItem final : public PopIn {
 
   void choose() {
     canclick = 0;
-    gs().num = val;
+    part<PlayerState>().num = val;
     grow = 1;
     size = kPulse;
-    world().storage().write(kGunsFile, kGunsSection, "num", gs().num);
+    world().storage().write(kGunsFile, kGunsSection, "num", part<PlayerState>().num);
     sound("snd_select", 10);
   }
 };

@@ -11,7 +11,9 @@
 #include "game/weapon_numbers.hpp"
 #include "menus/kinds.hpp"
 #include "progress/rewards.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
+#include "player/state.hpp"
 
 namespace mv {
 
@@ -45,7 +47,7 @@ struct LessonRow {
 void unlockWalk(World& w) {
   if (Entity* p = w.first("player_tutorial")) writeField(*p, "canmove", 1.0);
 }
-void unlockRevolver(World& w) { static_cast<GameState&>(w.state()).wepcan[1] = 1; }
+void unlockRevolver(World& w) { recordOf(w).part<PlayerState>().wepcan[1] = 1; }
 
 constexpr LessonRow kLessons[] = {
     {"tut_moving", true, "move_area", unlockWalk, "move_target", 56, 470},
@@ -385,14 +387,15 @@ class TutFinish : public Kind {
   }
 
   void onTimer(int n) override {
-    GameState& g = gs();
+    GameRecord& g = gs();
     if (n == 0) {
       move = 1;
     } else if (n == 1) {
       move = 4;
       shakeCamera(world());
-      const int carried = static_cast<int>(g.num);
-      if (isWeapon(carried)) g.wepammo[carried] = g.wepmaxammo[carried];
+      PlayerState& p = g.part<PlayerState>();
+      const int carried = static_cast<int>(p.num);
+      if (isWeapon(carried)) p.wepammo[carried] = p.wepmaxammo[carried];
     } else if (n == 2) {
       musicTo(world(), "music_run");
       refillAmmunition(g);

@@ -11,6 +11,7 @@
 #include "game/saved_values.hpp"
 #include "player/kinds.hpp"
 #include "player/arsenal.hpp"
+#include "player/state.hpp"
 
 namespace mv {
 
@@ -19,7 +20,7 @@ namespace {
 class WepCtrl : public Kind {
  public:
   void onCreate() override {
-    GameState& g = gs();
+    PlayerState& g = part<PlayerState>();
     Storage& st = world().storage();
     if (st.exists(kGunsFile)) {
       // A missing key reads as its default and the file is not completed.

@@ -8,6 +8,7 @@
 #include "player/arsenal.hpp"
 #include "player/kinds.hpp"
 #include "player/projectiles.hpp"
+#include "player/state.hpp"
 
 namespace mv {
 
@@ -31,7 +32,7 @@ class Refire : public Kind {
   }
 
   void onTimer(int n) override {
-    GameState& g = gs();
+    PlayerState& g = part<PlayerState>();
     if (n == 0) {
       if (g.wepammo[val] <= 0 && reloading == 0) {
         reloading = 1;
@@ -85,7 +86,7 @@ class Weapon : public Kind {
   }
 
   void onCreate() override {
-    gs().wepcan[val] = 0;
+    part<PlayerState>().wepcan[val] = 0;
     fdist = std::hypot(row_.muzzleX, row_.muzzleY);
     fdir = pointDirection(0, 0, row_.muzzleX, row_.muzzleY);
     die = 0;
@@ -97,12 +98,12 @@ class Weapon : public Kind {
 
   void onTimer(int n) override {
     if (n != 0) return;
-    gs().wepcan[val] = 1;
+    part<PlayerState>().wepcan[val] = 1;
     ready = 1;
   }
 
   void onStep() override {
-    GameState& g = gs();
+    PlayerState& g = part<PlayerState>();
     if (row_.showsLoad) {
       const bool can = g.wepcan[val] == 1;
       if (ready == 1) frame = can ? 0 : 1;
@@ -148,7 +149,7 @@ class Weapon : public Kind {
   }
 
   void shoot(double tx, double ty) {
-    GameState& g = gs();
+    PlayerState& g = part<PlayerState>();
     g.wepammo[val] -= 1;
     g.wepcan[val] = 0;
     world().create<Refire>("refire", x, y)->val = val;

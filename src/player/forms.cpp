@@ -3,6 +3,7 @@
 #include "player/form.hpp"
 #include "player/kinds.hpp"
 #include "player/arsenal.hpp"
+#include "player/state.hpp"
 
 namespace mv {
 
@@ -66,7 +67,7 @@ void PlayerForm::onStep() {
 }
 
 void PlayerForm::walk() {
-  const GameState& s = gs();
+  const GameRecord& s = gs();
   const Touch& t = world().touch();
   cury = y;
   if (t.held && canmove == 1 && s.paused == 0 && t.x >= 0 && t.x < kStripEnd) {
@@ -153,11 +154,11 @@ void PlayerMain::takeHeavyWeapon(Entity& pickup, const char* title, const char* 
 // --- forms that carry a weapon of their own ------------------------------------
 
 void ForcedGunForm::force(int n) {
-  numprev = gs().num;
-  gs().num = n;
+  numprev = part<PlayerState>().num;
+  part<PlayerState>().num = n;
 }
 
-void ForcedGunForm::giveBack() { gs().num = numprev; }
+void ForcedGunForm::giveBack() { part<PlayerState>().num = numprev; }
 
 void PlayerHeavy::createForm() {
   force(row_.weaponNum);

@@ -7,6 +7,7 @@
 #include "game/pop_in.hpp"
 #include "player/kinds.hpp"
 #include "player/arsenal.hpp"
+#include "player/state.hpp"
 
 namespace mv {
 
@@ -38,14 +39,14 @@ class WeaponHud : public PopIn {
       start = 1;
     }
     depth = gs().hud_depth;
-    if (gs().num != val) remove();
+    if (part<PlayerState>().num != val) remove();
   }
 
   // The count shown once settled: the magazine, or "~" for the heavy
   // weapons whose magazines never run out in practice.
   std::string label() const {
     if (endless_) return "~";
-    return std::to_string(std::llround(gs().wepammo[val]));
+    return std::to_string(std::llround(part<PlayerState>().wepammo[val]));
   }
 
   void onDraw(Canvas& c) override {

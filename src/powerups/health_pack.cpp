@@ -17,7 +17,7 @@
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
 #include "powerups/tip.hpp"
-#include "run/hud.hpp"
+#include "game/hud_spots.hpp"
 
 namespace mv {
 
@@ -94,7 +94,7 @@ class HealthPack final : public Kind, public Swell, public CarriesTip {
   void touchPlayer(Entity& player) {
     if (hit != 1 || !shown()) return;
     if (const auto* form = dynamic_cast<const PlayerForm*>(&player); form && form->dying()) return;
-    GameState& g = gs();
+    GameRecord& g = gs();
     hit = 0;
     g.hp = std::min(g.hp + kHeal * g.max_hp, g.max_hp);
     die = 1;

@@ -8,7 +8,7 @@
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
 #include "powerups/street_pickup.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 #include "street/drops.hpp"
 #include "zombies/waves.hpp"
 

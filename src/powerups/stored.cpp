@@ -11,7 +11,7 @@
 #include "powerups/street_pickup.hpp"
 #include "street/drops.hpp"
 #include "run/pause.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 #include "zombies/zombie.hpp"
 
 namespace mv {
@@ -128,7 +128,7 @@ class StoredPickup final : public StreetPickup {
       remove();
       return;
     }
-    GameState& g = gs();
+    GameRecord& g = gs();
     die = 1;
     tipAway(w);
     g.*row_.stock += 1;
@@ -226,7 +226,7 @@ class StockButton final : public Kind, public Swell {
 };
 
 bool launchStrike(Entity& button) {
-  auto& g = static_cast<GameState&>(button.world().state());
+  auto& g = recordOf(button.world());
   if (g.is_airstrike != 0) return false;  // one strike at a time
   g.is_airstrike = 1;
   button.world().create("AirstrikeCtrl", button.x, button.y);

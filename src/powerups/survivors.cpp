@@ -6,7 +6,7 @@
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
 #include "powerups/street_pickup.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 

@@ -12,14 +12,14 @@ namespace {
 
 struct CounterRow {
   const char* kind;
-  double GameState::*balance;
+  double SessionState::*balance;
   const char* key;   // in the profile
   const char* font;  // of the number
   bool popsAgain;    // the red one grows to 2 again when a purchase re-pops it
 };
 constexpr CounterRow kCounters[] = {
-    {"star_menu_HUD", &GameState::stars, "stars", "hud_mid", false},
-    {"star_menu_HUD_2", &GameState::stars_red, "stars_red", "hud_bigger", true},
+    {"star_menu_HUD", &SessionState::stars, "stars", "hud_mid", false},
+    {"star_menu_HUD_2", &SessionState::stars_red, "stars_red", "hud_bigger", true},
 };
 
 class BalanceCounter final : public PopIn {

@@ -15,14 +15,14 @@ namespace {
 
 // One window: its count, frames left and length, as fields of the state.
 struct Window {
-  double GameState::*count;
-  double GameState::*timer;
-  double GameState::*reset;
+  double SessionState::*count;
+  double SessionState::*timer;
+  double SessionState::*reset;
 };
 constexpr Window kWindows[] = {
-    {&GameState::chain, &GameState::chain_timer, &GameState::chain_reset},
-    {&GameState::headshot_chain, &GameState::headshot_timer, &GameState::headshot_reset},
-    {&GameState::exp_chain, &GameState::exp_timer, &GameState::exp_reset},
+    {&SessionState::chain, &SessionState::chain_timer, &SessionState::chain_reset},
+    {&SessionState::headshot_chain, &SessionState::headshot_timer, &SessionState::headshot_reset},
+    {&SessionState::exp_chain, &SessionState::exp_timer, &SessionState::exp_reset},
 };
 
 class ChainCtrl;
@@ -30,7 +30,7 @@ class ChainCtrl;
 // The banners, in the order the controller raises them in a frame.
 struct BannerRow {
   const char* kind;
-  double GameState::*count;
+  double SessionState::*count;
   int reach;  // raised when the count is at least this
   int ChainCtrl::*flag;
   double y;
@@ -57,18 +57,18 @@ class ChainCtrl final : public Kind {
 
 constexpr double kBannerX = 140, kKillY = 140, kBlastY = 500;
 constexpr BannerRow kBanners[] = {
-    {"chain_2", &GameState::chain, 2, &ChainCtrl::chain_2, kKillY, 0, 5},
-    {"chain_3", &GameState::chain, 3, &ChainCtrl::chain_3, kKillY, 1, 10},
-    {"chain_4", &GameState::chain, 4, &ChainCtrl::chain_4, kKillY, 2, 10},
-    {"chain_5", &GameState::chain, 5, &ChainCtrl::chain_5, kKillY, 3, 15},
-    {"exp_chain_2", &GameState::exp_chain, 2, &ChainCtrl::exp_chain_2, kBlastY, 0, 5},
-    {"exp_chain_3", &GameState::exp_chain, 3, &ChainCtrl::exp_chain_3, kBlastY, 1, 5},
-    {"exp_chain_4", &GameState::exp_chain, 4, &ChainCtrl::exp_chain_4, kBlastY, 2, 10},
-    {"exp_chain_5", &GameState::exp_chain, 5, &ChainCtrl::exp_chain_5, kBlastY, 3, 15},
+    {"chain_2", &SessionState::chain, 2, &ChainCtrl::chain_2, kKillY, 0, 5},
+    {"chain_3", &SessionState::chain, 3, &ChainCtrl::chain_3, kKillY, 1, 10},
+    {"chain_4", &SessionState::chain, 4, &ChainCtrl::chain_4, kKillY, 2, 10},
+    {"chain_5", &SessionState::chain, 5, &ChainCtrl::chain_5, kKillY, 3, 15},
+    {"exp_chain_2", &SessionState::exp_chain, 2, &ChainCtrl::exp_chain_2, kBlastY, 0, 5},
+    {"exp_chain_3", &SessionState::exp_chain, 3, &ChainCtrl::exp_chain_3, kBlastY, 1, 5},
+    {"exp_chain_4", &SessionState::exp_chain, 4, &ChainCtrl::exp_chain_4, kBlastY, 2, 10},
+    {"exp_chain_5", &SessionState::exp_chain, 5, &ChainCtrl::exp_chain_5, kBlastY, 3, 15},
 };
 
 void ChainCtrl::onCreate() {
-  GameState& g = gs();
+  GameRecord& g = gs();
   for (const Window& w : kWindows) {
     g.*w.count = 0;
     g.*w.reset = kFrameRate;
@@ -77,7 +77,7 @@ void ChainCtrl::onCreate() {
 }
 
 void ChainCtrl::onStep() {
-  GameState& g = gs();
+  GameRecord& g = gs();
   for (const Window& w : kWindows)
     if (g.*w.count > 0 && g.*w.timer > 0) g.*w.timer -= 1;
   for (const Window& w : kWindows) {

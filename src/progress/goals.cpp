@@ -13,7 +13,8 @@
 #include "game/saved_values.hpp"
 #include "progress/goals.hpp"
 #include "progress/kinds.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
+#include "progress/state.hpp"
 
 namespace mv {
 
@@ -51,7 +52,7 @@ class GoalsCtrl final : public Kind {
  public:
   void onCreate() override {
     Storage& st = world().storage();
-    ProgressState& g = gs();
+    ProgressState& g = part<ProgressState>();
     std::vector<std::pair<std::string, double>> keys;
     for (const CounterRow& c : kCounters) keys.emplace_back(c.key, 0);
     keys.emplace_back("can_shield", 0);
@@ -86,7 +87,7 @@ class GoalCard final : public Kind, public Slide {
   }
 
   void onCreate() override {
-    GameState& g = gs();
+    ProgressState& g = part<ProgressState>();
     frame = row_.frame;
     frame_speed = 0;
     gohere = world().screenW() / 2;
@@ -123,7 +124,7 @@ class GoalCard final : public Kind, public Slide {
   }
 
   void onStep() override {
-    GameState& g = gs();
+    ProgressState& g = part<ProgressState>();
     if (move == 1 && easeTo(x, gohere, 0.1)) {
       move = 2;
       start = 1;
@@ -169,7 +170,7 @@ class GoalCard final : public Kind, public Slide {
  private:
   bool metBefore() const { return is_done == 1 || is_done == 2; }
   void setState(double s) {
-    gs().goal_done[row_.index] = s;
+    part<ProgressState>().goal_done[row_.index] = s;
     saveGoal(world(), {{doneKey(row_.index), s}});
   }
   void drift() {

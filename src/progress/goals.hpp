@@ -2,7 +2,8 @@
 // The goal table: twenty-two goals in three rows of cards (headshots,
 // mailboxes, bottles then shields), in the order each row opens them. The
 // next card of a row is the table's own column; the last of a row has none.
-#include "game/state.hpp"
+#include "game/record.hpp"
+#include "progress/state.hpp"
 
 namespace mv {
 

@@ -1,6 +1,6 @@
 #include "progress/kinds.hpp"
 
-#include "menus/kinds.hpp"
+#include "game/menu.hpp"
 
 namespace mv {
 

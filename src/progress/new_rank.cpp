@@ -8,16 +8,16 @@
 #include "game/counting.hpp"
 #include "game/feedback.hpp"
 #include "game/pop_in.hpp"
-#include "menus/kinds.hpp"
+#include "game/menu.hpp"
 #include "progress/kinds.hpp"
 #include "progress/ranks.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 
 namespace {
 
-GameState& stateOf(World& w) { return static_cast<GameState&>(w.state()); }
+GameRecord& stateOf(World& w) { return recordOf(w); }
 double owedRedStars(World& w);
 
 // The balance and the stars still owed in one write, so a star is on disk
@@ -59,7 +59,7 @@ class BigRed final : public PopIn {
   void onTimer(int n) override {
     PopIn::onTimer(n);
     if (n != 1) return;
-    GameState& g = gs();
+    GameRecord& g = gs();
     if (g.stars_to_get > 0) {
       g.stars_to_get -= 1;
       if (Entity* s = world().create("stars_1", -1000, rng().irange(50, 600))) s->depth = depth - 2;
@@ -164,7 +164,7 @@ class RankContinue final : public PopIn {
   void onStep() override { pulseFrame(0.24, 0.12, 1.1); }
   void onTouchReleased() override {
     World& w = world();
-    GameState& g = gs();
+    GameRecord& g = gs();
     // The stars still waiting or flying are the player's too.
     const double owed = owedRedStars(w);
     g.stars_to_get = 0;

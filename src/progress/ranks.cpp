@@ -12,7 +12,7 @@ double nextThreshold(double nextXp) {
   return std::ceil(nextXp * 19 / 10);
 }
 
-void rankUp(GameState& g) {
+void rankUp(GameRecord& g) {
   g.xp = 1;
   g.new_rank = 1;
   if (g.stars_to_get < kMaxStarsQueued) g.stars_to_get += 1;
@@ -20,9 +20,9 @@ void rankUp(GameState& g) {
   g.rank += 1;
 }
 
-double xpToNextRank(const GameState& g) { return std::ceil(g.next_xp - g.xp - kTolerance); }
+double xpToNextRank(const GameRecord& g) { return std::ceil(g.next_xp - g.xp - kTolerance); }
 
-void saveRank(World& w, const GameState& g, bool withThreshold) {
+void saveRank(World& w, const GameRecord& g, bool withThreshold) {
   if (withThreshold)
     w.storage().write("init.ini", "Main",
                       {{"xp", g.xp}, {"rank", g.rank}, {"next_xp", g.next_xp}, {kStarsOwedKey, g.stars_to_get}});

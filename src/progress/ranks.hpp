@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/world.hpp"
-#include "game/state.hpp"
+#include "game/record.hpp"
 
 namespace mv {
 
@@ -17,14 +17,14 @@ inline constexpr const char* kStarsOwedKey = "stars_owed";
 // The threshold after `nextXp`, exact for every whole threshold below 2^49.
 double nextThreshold(double nextXp);
 // Raises the rank once (the fields only).
-void rankUp(GameState& g);
+void rankUp(GameRecord& g);
 // The XP left to the next rank, rounded up, as the bar shows it.
-double xpToNextRank(const GameState& g);
+double xpToNextRank(const GameRecord& g);
 // Writes "xp" and "rank" to the profile, with "next_xp" after a rank-up, in
 // one write: the three always agree on disk. A rank-up also writes the red
 // stars it queued ("stars_owed"), so an app ended before the rank screen
 // pays them still has them at the next launch.
-void saveRank(World& w, const GameState& g, bool withThreshold);
+void saveRank(World& w, const GameRecord& g, bool withThreshold);
 // The font of the rank number: smaller as it grows, so three digits and
 // more still fit the badge.
 std::string_view rankFont(double rank);

@@ -5,7 +5,7 @@
 #include "game/kind.hpp"
 #include "progress/kinds.hpp"
 #include "progress/rewards.hpp"
-#include "run/hud.hpp"
+#include "game/hud_spots.hpp"
 
 namespace mv {
 

@@ -10,7 +10,7 @@
 #include "game/kind.hpp"
 #include "progress/kinds.hpp"
 #include "progress/ranks.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 
@@ -53,7 +53,7 @@ class XpBar final : public Kind, public Swell {
   }
 
   void onStep() override {
-    GameState& g = gs();
+    GameRecord& g = gs();
     yscale = xscale;
     if (swellStep(xscale, 0.28, 0.19)) start = 1;
     yscale = xscale;
@@ -80,7 +80,7 @@ class XpBar final : public Kind, public Swell {
   void onDraw(Canvas& c) override {
     if (!sprite) return;
     c.sprite(*sprite, 1, x, y, xscale, yscale, angle, tint, alpha);
-    const GameState& g = gs();
+    const GameRecord& g = gs();
     if (start >= 1) {
       const double part = std::fmin(1.0, std::fmax(0.0, g.xp / g.next_xp));
       c.rect(x + kFillLeft, y - kFillHalfH, x + kFillLeft + kFillW * part, y + kFillHalfH, kFill, alpha);

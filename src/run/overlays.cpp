@@ -3,7 +3,7 @@
 // to die.
 #include "game/kind.hpp"
 #include "run/kinds.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 
 namespace mv {
 

@@ -5,6 +5,7 @@
 #include "game/register.hpp"
 #include "run/kinds.hpp"
 #include "run/pause.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
@@ -20,7 +21,7 @@ void createDirectors(World& w) {
 
 namespace {
 
-GameState& stateOf(World& w) { return static_cast<GameState&>(w.state()); }
+GameRecord& stateOf(World& w) { return recordOf(w); }
 
 class PauseButton : public PopIn {
  public:
@@ -98,7 +99,7 @@ class EndButton : public PanelButton {
   // The run is dropped: nothing of it is banked or saved.
   void onTouchReleased() override {
     World& w = world();
-    GameState& g = gs();
+    GameRecord& g = gs();
     sound("snd_menu", 13);
     runReset(g);
     refillAmmunition(g);

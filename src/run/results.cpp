@@ -11,6 +11,7 @@
 #include "game/pop_in.hpp"
 #include "run/kinds.hpp"
 #include "game/settings.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
@@ -53,7 +54,7 @@ class DieMsg : public Kind, public Slide {
   }
 
   void onCreate() override {
-    GameState& g = gs();
+    GameRecord& g = gs();
     World& w = world();
     gohere = w.screenW() / 2;
     x = -1400;
@@ -124,7 +125,7 @@ class DieMsg : public Kind, public Slide {
   std::vector<double> savedRun_, savedGoals_;
 
   void saveCounters(bool withTime) {
-    GameState& g = gs();
+    GameRecord& g = gs();
     World& w = world();
     std::vector<std::pair<std::string, double>> run{
         {"headshots", g.headshots}, {"killed", g.killed}, {"shield", g.shield}, {"pickup", g.pickup}};
@@ -214,7 +215,7 @@ class TapPrompt : public Kind, public Slide {
   }
   void onTouchReleased() override {
     World& w = world();
-    GameState& g = gs();
+    GameRecord& g = gs();
     sound("snd_menu", 13);
     // A track that ran out after death stays silent until the next run.
     if (w.audio().musicPlaying()) musicTo(w, "music_menu");

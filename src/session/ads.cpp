@@ -2,7 +2,8 @@
 #include "game/pop_in.hpp"
 #include "session/kinds.hpp"
 #include "game/settings.hpp"
-#include "menus/button.hpp"
+#include "game/menu.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {

@@ -8,7 +8,7 @@
 
 #include "engine/world.hpp"
 #include "game/register.hpp"
-#include "game/state.hpp"
+#include "game/record.hpp"
 
 namespace mv {
 
@@ -17,7 +17,7 @@ namespace {
 bool always(World&) { return true; }
 // After continue the pause message slides out with its button still on it;
 // a second press then must not resume a second time.
-bool whilePaused(World& w) { return static_cast<GameState&>(w.state()).paused == 1; }
+bool whilePaused(World& w) { return recordOf(w).paused == 1; }
 
 struct OpenMessage {
   const char* panel;

@@ -1,11 +1,13 @@
 #include "session/flow.hpp"
 
 #include "engine/kinds.hpp"
+#include "game/helpers.hpp"
 #include "game/weapon_numbers.hpp"
+#include "player/state.hpp"
 
 namespace mv {
 
-void runReset(GameState& g) {
+void runReset(GameRecord& g) {
   g.lvl_start = 1;
   g.lvl_missile = 0;
   g.stars_lvl = 0;
@@ -18,26 +20,14 @@ void runReset(GameState& g) {
   g.is_airstrike = 0;
 }
 
-void refillAmmunition(GameState& g) {
-  for (int n = 1; n <= kWeapons; ++n) g.wepammo[n] = g.wepmaxammo[n];
+void refillAmmunition(GameRecord& g) {
+  PlayerState& p = g.part<PlayerState>();
+  for (int n = 1; n <= kWeapons; ++n) p.wepammo[n] = p.wepmaxammo[n];
 }
-
-void musicTo(World& w, std::string_view track) {
-  w.audio().stopMusic();
-  w.audio().playMusic(track, true);
-}
-
-bool onMobile(World& w) { return w.device().os() != OsKind::Other; }
-
-void shakeCamera(World& w, double amount) {
-  if (Entity* s = w.create("ShakeCtrl", 0, 0)) writeField(*s, "amt", amount);
-}
-
-void shakeCamera(World& w) { w.create("ShakeCtrl", 0, 0); }
 
 void autoSignIn(World& w) {
   if (!onMobile(w)) return;
-  auto& g = static_cast<GameState&>(w.state());
+  auto& g = recordOf(w);
   if (g.try_ > 0 && g.has_tried == 0) {
     g.has_tried = 1;
     g.try_ -= 1;
@@ -47,10 +37,6 @@ void autoSignIn(World& w) {
 
 void signInIfOnline(World& w) {
   if (onMobile(w) && w.games().signInStatus() == 0 && w.device().online()) w.games().signIn();
-}
-
-void removeBanner(World& w) {
-  if (onMobile(w)) w.ads().removeBanner();
 }
 
 }  // namespace mv

@@ -1,6 +1,5 @@
 #include "session/kinds.hpp"
 
-#include "menus/kinds.hpp"
 
 namespace mv {
 

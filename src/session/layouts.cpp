@@ -1,6 +1,5 @@
 // What the session's screens hold when they start: the logo and the
 // loading screen.
-#include "menus/kinds.hpp"
 #include "session/kinds.hpp"
 
 namespace mv {

@@ -256,7 +256,7 @@ void startSession(World& w) {
 KindDef sessionCtrl() { return kindDef<Ctrl>(); }
 
 void payDailyBonus(World& w, double add) {
-  GameState& g = static_cast<GameState&>(w.state());
+  GameRecord& g = recordOf(w);
   g.stars += add;
   w.storage().write(kProfile, kMain, {{"stars", g.stars}, {kDailyDue, 0}});
 }

@@ -4,6 +4,7 @@
 #include "game/pop_in.hpp"
 #include "session/kinds.hpp"
 #include "game/settings.hpp"
+#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {

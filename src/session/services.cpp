@@ -6,7 +6,7 @@
 namespace mv {
 
 namespace {
-GameState& state(World& w) { return static_cast<GameState&>(w.state()); }
+GameRecord& state(World& w) { return recordOf(w); }
 constexpr const char* kProfile = "init.ini";
 constexpr const char* kMain = "Main";
 }  // namespace
@@ -23,7 +23,7 @@ const std::array<CountedAchievement, 4> kCountedAchievements{{
 
 void checkAchievements(World& w) {
   if (w.games().signInStatus() != 1) return;
-  GameState& g = state(w);
+  GameRecord& g = state(w);
   for (const CountedAchievement& a : kCountedAchievements) {
     if (g.*a.posted != 0 || !fge(g.*a.counter, a.threshold)) continue;
     g.*a.posted = 1;
@@ -33,7 +33,7 @@ void checkAchievements(World& w) {
 }
 
 void postBombsAway(World& w) {
-  GameState& g = state(w);
+  GameRecord& g = state(w);
   if (w.games().signInStatus() != 1 || g.bombs_away != 0) return;
   g.bombs_away = 1;
   w.storage().write(kProfile, kMain, "bombs_away", 1);

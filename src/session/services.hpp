@@ -5,7 +5,7 @@
 #include <array>
 
 #include "engine/world.hpp"
-#include "game/state.hpp"
+#include "game/record.hpp"
 
 namespace mv {
 

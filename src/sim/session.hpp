@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "platform/headless/bundle.hpp"
 #include "sim/options.hpp"
 

@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "game/game.hpp"
-#include "game/state.hpp"
+#include "assembly/game.hpp"
+#include "assembly/state.hpp"
 #include "platform/common/ini.hpp"
 #include "player/arsenal.hpp"
 #include "sim/autoplay.hpp"

@@ -35,10 +35,10 @@ const DropRow& dropRow(std::string_view kind) {
     if (kind == r.kind) return r;
   throw std::logic_error("no drop row for " + std::string(kind));
 }
-bool isUnlocked(const GameState& g, const DropRow& r) { return !r.unlocked || g.*r.unlocked == 1; }
+bool isUnlocked(const GameRecord& g, const DropRow& r) { return !r.unlocked || g.*r.unlocked == 1; }
 }  // namespace
 
-Unlocked unlockedAs(const GameState& g, std::string_view kind) {
+Unlocked unlockedAs(const GameRecord& g, std::string_view kind) {
   const DropRow& row = dropRow(kind);
   if (isUnlocked(g, row)) return {true, nullptr};
   for (const char* other : row.instead)

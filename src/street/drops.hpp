@@ -12,7 +12,7 @@
 
 #include "engine/random.hpp"
 #include "engine/world.hpp"
-#include "game/state.hpp"
+#include "game/record.hpp"
 
 namespace mv {
 
@@ -38,7 +38,7 @@ struct Unlocked {
 };
 // What the drop `kind` shows as with the unlocks of `g`. Throws for a kind
 // the table does not hold.
-Unlocked unlockedAs(const GameState& g, std::string_view kind);
+Unlocked unlockedAs(const GameRecord& g, std::string_view kind);
 
 // A drop type drawn by the table's weights: one draw of a whole number
 // 0..11, as from the twelve values 0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 4, 4.

@@ -7,7 +7,7 @@
 
 #include "game/feedback.hpp"
 #include "game/kind.hpp"
-#include "session/flow.hpp"
+#include "game/helpers.hpp"
 #include "street/blast.hpp"
 #include "street/depths.hpp"
 #include "street/kinds.hpp"

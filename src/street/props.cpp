@@ -11,6 +11,8 @@
 #include "street/depths.hpp"
 #include "street/drops.hpp"
 #include "street/kinds.hpp"
+#include "player/state.hpp"
+#include "progress/state.hpp"
 
 namespace mv {
 
@@ -174,7 +176,7 @@ void EnviroCtrl::sendGroup(const PropTimer& t, int dice) {
 // No survivor before stage 3, and none while the revolver is current (always
 // so during a rescue).
 void EnviroCtrl::sendSurvivor() {
-  if (gs().stage < kSurvivorStage || gs().num == kRevolver || surv_num <= 0) return;
+  if (gs().stage < kSurvivorStage || part<PlayerState>().num == kRevolver || surv_num <= 0) return;
   --surv_num;
   const double px = rng().irange(kSurvivorX.lo, kSurvivorX.hi);
   const double py = rng().irange(kSurvivorY.lo, kSurvivorY.hi);
@@ -339,7 +341,7 @@ class Breakable final : public TakesHits {
     die = 1;
     giveXp(world(), x, y, kBreakableXp);
     if (get_item == 0) createDrop(world(), x, y, type);
-    gs().goal_mailbox += 1;  // bins count toward the mailbox goal too
+    part<ProgressState>().goal_mailbox += 1;  // bins count toward the mailbox goal too
   }
 
   bool takeBaseball() override {
@@ -391,7 +393,7 @@ class Bottle final : public Kind {
  private:
   void touchProjectile(Entity&) {
     if (!shatter()) return;
-    gs().goal_bottle += 1;
+    part<ProgressState>().goal_bottle += 1;
     if (Entity* msg = world().first("bottle_msg")) {
       writeField(*msg, "bottle", numberField(*msg, "bottle") + 1);
       writeField(*msg, "grow", 1.0);

@@ -7,6 +7,7 @@
 #include "game/weapon_numbers.hpp"
 #include "zombies/kinds.hpp"
 #include "zombies/zombie.hpp"
+#include "progress/state.hpp"
 
 namespace mv {
 
@@ -88,7 +89,7 @@ class Shield final : public TakesHits {
     die = 1;
     gs().shield += 1;
     for (int i = 0; i < kPartsPerBreak; ++i) throwInFront("shield_part", x, y);
-    if (gs().can_shield == 1) gs().goal_shield += 1;
+    if (part<ProgressState>().can_shield == 1) part<ProgressState>().goal_shield += 1;
   }
 
   // Sparks and parts fly just in front of the shield.

@@ -9,6 +9,7 @@
 #include "game/weapon_numbers.hpp"
 #include "zombies/kinds.hpp"
 #include "zombies/waves.hpp"
+#include "player/state.hpp"
 
 namespace mv {
 
@@ -80,7 +81,7 @@ void EnemiesCtrl::onTimer(int n) {
     const bool open = gs().stage >= w.gate;
     // The limit is looked at once, before the group: a group may overfill.
     const bool room = w.isMine() ? world().count("mine") < mine_limit : world().count("zombie") < zombie_limit;
-    if (open && room) sendGroup(w, w.groupSize(die[i], gs().num != kRevolver));
+    if (open && room) sendGroup(w, w.groupSize(die[i], part<PlayerState>().num != kRevolver));
     period[i] = rollSeconds(rng(), w.laterLo, w.laterHi);
     die[i] = rng().irange(0, w.dieTop);
     setTimer(n, period[i]);

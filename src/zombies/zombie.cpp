@@ -11,6 +11,7 @@
 #include "progress/rewards.hpp"
 #include "street/gore.hpp"
 #include "zombies/variants.hpp"
+#include "progress/state.hpp"
 #include "zombies/zombie_bases.hpp"
 
 namespace mv {
@@ -283,7 +284,7 @@ void ZombieHead::headshot() {
   showHeadshot(world());
   frame = cosmeticRng().irange(1, 2);
   gs().headshots += 1;
-  gs().goal_headshots += 1;
+  part<ProgressState>().goal_headshots += 1;
   if (gs().headshot_timer > 0) gs().headshot_chain += 1;
   sound(cosmeticRng().oneOf("snd_headshot", "snd_headshot_2", "snd_headshot_3"), kSoundPriority);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "progress/kinds.hpp"
 #include "support/harness.hpp"
 #include "support/part_world.hpp"

@@ -2,7 +2,7 @@
 
 #include "player/arsenal.hpp"
 #include "support/harness.hpp"
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "weapon_world.hpp"
 
 namespace mv::test {

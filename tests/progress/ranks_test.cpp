@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "platform/headless/bundle.hpp"
 
 #include "progress/ranks.hpp"

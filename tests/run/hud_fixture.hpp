@@ -2,7 +2,7 @@
 // A run screen with nothing on it but what a test creates: the whole game's
 // kinds plus a stand-in player form, so the HUD and the rewards can be
 // watched alone.
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "support/part_world.hpp"
 #include "support/recording_canvas.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The whole game on the run screen, and a finger to tap with.
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "support/part_world.hpp"
 
 namespace mv::test {

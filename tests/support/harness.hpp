@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "support/rig.hpp"
 
 namespace mv::test {

@@ -1,6 +1,6 @@
 #include "support/part_world.hpp"
 
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 
 namespace mv::test {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "game/register.hpp"
-#include "game/state.hpp"
+#include "assembly/state.hpp"
 #include "support/rig.hpp"
 
 namespace mv::test {

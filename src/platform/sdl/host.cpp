@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/config.hpp"
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "platform/common/ini.hpp"
 #include "platform/common/pacing.hpp"
 #include "platform/sdl/assets.hpp"

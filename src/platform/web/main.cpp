@@ -13,7 +13,7 @@
 #include <string_view>
 #include <variant>
 
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/sdl/host.hpp"
 #include "platform/web/saves.hpp"

@@ -1,4 +1,4 @@
-#include "game/game.hpp"
+#include "assembly/game.hpp"
 
 #include "game/register.hpp"
 

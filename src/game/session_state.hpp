@@ -1,6 +1,8 @@
 #pragma once
 // Game-state fields of the session: the profile values loaded from
-// init.ini, the session clocks and counters, and the depth layers.
+// init.ini, the session clocks and counters, and the depth layers. Every
+// subsystem reads them, so they are the base's: every kind sees them as
+// gs().hp, gs().paused (game/record.hpp).
 #include "engine/fields.hpp"
 
 namespace mv {

@@ -1,4 +1,7 @@
 #pragma once
+// What every menu screen shares, whichever folder owns the screen: the
+// backdrop it starts with, and the button behaviour.
+//
 // The behaviour every menu button shares: it waits a few frames at scale 0,
 // pops in to 1.5, settles at 1 and pulses between 1 and 1.1 for ever, fixed
 // on the display (camera corner + its placed offset) so a scrolled screen
@@ -7,6 +10,9 @@
 #include "game/pop_in.hpp"
 
 namespace mv {
+
+// The backdrop every menu screen starts with.
+void placeMenuBackdrop(World& w);
 
 // A re-arm level that rises by 0.1 a frame and stops at 1, so a button or
 // switch that zeroes it on a touch takes the next touch 10 frames later.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/world.hpp"
-#include "game/state.hpp"
+#include "assembly/state.hpp"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "game/state.hpp"
+#include "assembly/state.hpp"
 
 namespace mv {
 
@@ -6,14 +6,7 @@ const FieldTable<StateRecord>& GameState::table() {
   static const FieldTable<StateRecord> t = [] {
     FieldTable<StateRecord> t;
     StateFields f(t);
-    SessionState::describe(f);
-    RunState::describe(f);
-    PlayerState::describe(f);
-    ZombieState::describe(f);
-    StreetState::describe(f);
-    ProgressState::describe(f);
-    PowerupState::describe(f);
-    MenuState::describe(f);
+    describeAll(f);
     return t;
   }();
   return t;
