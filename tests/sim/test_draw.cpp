@@ -192,8 +192,9 @@ TEST(PictureLists, EveryTableKindOfARunIsListedForTheRun) {
   const KindRegistry& kinds = s.world().kinds();
   for (int i = 0; i < kinds.size(); ++i) {
     const KindInfo& k = kinds.at(i);
-    if (k.make && !k.standIn && s.world().sprites().find(k.name))
+    if (k.make && !k.standIn && s.world().sprites().find(k.name)) {
       EXPECT_TRUE(anyListed.count(k.name)) << "kind " << k.name << " draws a picture no screen lists";
+    }
   }
 }
 
