@@ -37,11 +37,13 @@ async function main() {
     await sleep(3000);
     const b = await status(page);
     const frames = b.frames - a.frames, steps = b.step - a.step, draws = b.draws - a.draws;
-    const detail = `${frames} frames, ${steps} steps, ${draws} scenes drawn`;
-    // Every scene drawn ran a step first (the first scene of a size aside).
-    check(steps > 0 && draws <= steps + 2 && draws >= Math.min(frames, steps) * 0.9,
-      'a scene is drawn in each frame that steps, and only then', detail);
-    if (frames < steps * 1.2) console.log(`note: the display ran no faster than the game here (${detail})`);
+    const stepping = b.steppingFrames - a.steppingFrames;
+    const detail = `${frames} frames, ${stepping} of them stepping (${steps} steps), ${draws} scenes drawn`;
+    // One scene for each frame that ran a step (the first scene of a size
+    // aside). On a busy machine a frame may run two steps to catch up and
+    // still draws once, so frames that step are counted, not steps.
+    check(stepping > 0 && Math.abs(draws - stepping) <= 2, 'a scene is drawn in each frame that steps, and only then', detail);
+    if (frames < stepping * 1.2) console.log(`note: the display ran no faster than the game here (${detail})`);
     else check(frames - draws >= frames * 0.15, 'frames that run no step draw nothing', detail);
 
     await page.goto(`${url}?pixels=3`);

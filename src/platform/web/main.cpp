@@ -30,6 +30,7 @@ struct App {
   bool ended = false;
   bool replaced = false;  // another tab took the profile over
   std::int64_t frames = 0;  // host frames since the game started
+  std::int64_t steppingFrames = 0;  // of them, those that ran at least one step
   int playing = -1;         // last told to the page: a run in play (1) or not (0)
 };
 
@@ -60,6 +61,7 @@ void frame() {
   if (!a.game) startGame(a);
   // phone.js keeps the flag: the page's rotate hint covers the game.
   a.host.setCovered(EM_ASM_INT({ return Module.mavrokCovered ? 1 : 0; }) != 0);
+  const std::int64_t stepBefore = a.game->world().frame();
   if (!a.host.frame()) {
     // The game's own quit: nothing is left to draw.
     a.ended = true;
@@ -68,6 +70,7 @@ void frame() {
     return;
   }
   ++a.frames;
+  if (a.game->world().frame() != stepBefore) ++a.steppingFrames;
   // The screen stays awake while a run is played (phone.js holds the lock).
   const mv::GameState& g = a.game->state();
   const int playing = a.game->world().screen() == "Level_1" && g.paused == 0 && !a.host.inBackground();
@@ -103,6 +106,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mavrok_status() {
     mv::World& w = a->game->world();
     const mv::GameState& g = a->game->state();
     j["frames"] = a->frames;
+    j["steppingFrames"] = a->steppingFrames;
     j["draws"] = a->host.scenesDrawn();
     j["step"] = w.frame();
     j["screen"] = w.screen();
