@@ -7,6 +7,7 @@
 #               every test, the browser's included (each fuzz target 30 s among them)
 #   make check  the native tests alone (no browser build, no fuzzing), in a
 #               Release build of their own: the quick command between changes
+#   make format rewrites every C++ file as .clang-format says (a test checks it)
 # and for fuzzing: make fuzz [FUZZ_SECONDS=600]
 JOBS ?= $(shell nproc)
 BUILD ?= build
@@ -18,7 +19,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_COV_BUILD ?= build-fuzz-cov
 
-.PHONY: play web test check deps web-deps build bench bench-draw bench-paint contact-sheet clean fuzz fuzz-build fuzz-coverage
+.PHONY: play web test check deps web-deps build bench bench-draw bench-paint contact-sheet clean fuzz fuzz-build fuzz-coverage format
 
 deps:
 	@sh scripts/install-deps.sh
@@ -49,6 +50,9 @@ test: deps web-deps fuzz-build
 	sh tests/check-labels.sh $(TEST_BUILD)
 	cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
+
+format: deps
+	sh scripts/check-format.sh fix
 
 # The unit, scenario and replay tiers (ctest -L); the browser and fuzz
 # tiers run in make test.

@@ -8,7 +8,7 @@ PACKAGES="g++ cmake make pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libvorbis-dev
   librsvg2-bin fonts-bebas-neue vorbis-tools python3-matplotlib
-  clang libclang-rt-14-dev llvm"
+  clang libclang-rt-14-dev llvm clang-format-14"
 
 missing=""
 for p in $PACKAGES; do
