@@ -1,14 +1,24 @@
 #include "engine/fields.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace mv {
 
 std::optional<double> asNumber(const Value& v) {
   if (auto d = std::get_if<double>(&v)) return *d;
   return std::nullopt;
+}
+
+std::optional<int> asInteger(const Value& v) {
+  const std::optional<double> d = asNumber(v);
+  if (!d) return std::nullopt;
+  if (std::isnan(*d)) return 0;
+  constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(*d, lo, hi));
 }
 
 double numberOf(const Value& v, std::string_view what) {

@@ -31,6 +31,9 @@ enum class FieldType { Number, Integer, Text, Ref };
 using Value = std::variant<std::monostate, double, std::string>;
 
 std::optional<double> asNumber(const Value& v);
+// A number for an integer field: beyond int's range it is held at the nearest
+// end, not value-cast (undefined past the range); NaN is 0.
+std::optional<int> asInteger(const Value& v);
 // The number a field the code reads holds; throws std::logic_error naming
 // `what` for a text (an empty handle reads as its id, 0).
 double numberOf(const Value& v, std::string_view what);
@@ -140,7 +143,7 @@ class FieldsOf {
   FieldsOf& integer(const char* name, int T::*m) {
     t_.add({name, FieldType::Integer, 0,
             [m](const Obj& o, int) -> Value { return static_cast<double>(self(o).*m); },
-            [m](Obj& o, int, const Value& v) { if (auto n = asNumber(v)) self(o).*m = static_cast<int>(*n); }});
+            [m](Obj& o, int, const Value& v) { if (auto n = asInteger(v)) self(o).*m = *n; }});
     return *this;
   }
   FieldsOf& flag(const char* name, bool T::*m) {
@@ -176,7 +179,7 @@ class FieldsOf {
     std::array<int, N> T::*m = member;
     t_.add({name, FieldType::Integer, 0,
             [m, i](const Obj& o, int) -> Value { return static_cast<double>((self(o).*m)[i]); },
-            [m, i](Obj& o, int, const Value& v) { if (auto n = asNumber(v)) (self(o).*m)[i] = static_cast<int>(*n); }});
+            [m, i](Obj& o, int, const Value& v) { if (auto n = asInteger(v)) (self(o).*m)[i] = *n; }});
     return *this;
   }
   template <class B, std::size_t N>

@@ -26,7 +26,7 @@ EntityFields makeBuiltins() {
   t.add({"timer", FieldType::Integer, kTimers,
          [](const Entity& e, int i) -> Value { return static_cast<double>(e.timerLeft(i - 1)); },
          [](Entity& e, int i, const Value& v) {
-           if (auto n = asNumber(v)) e.setTimer(i - 1, static_cast<int>(*n));
+           if (auto n = asInteger(v)) e.setTimer(i - 1, *n);
          }});
   return t;
 }

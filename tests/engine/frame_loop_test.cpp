@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "support/engine_fixture.hpp"
@@ -224,6 +225,31 @@ TEST(Fields, ACodeReadOfAFieldThatIsNotThereThrowsNamingItAndItsOwner) {
       EXPECT_NE(msg.find(bad), std::string::npos) << msg;
       EXPECT_NE(msg.find("the record"), std::string::npos) << msg;
     }
+  }
+}
+
+// Driver scripts and tests write any number into an integer field or a
+// timer: past int's range it is held at the range's end (a plain cast there
+// is undefined), NaN is 0, a fraction is cut towards zero as before.
+TEST(Fields, AnyNumberWrittenToAnIntegerFieldOrATimerLandsInRange) {
+  struct Record {
+    int count = 0;
+  } r;
+  FieldTable<Record> t;
+  FieldsOf<Record, Record>(t).integer(MV_MEMBER(Record, count));
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const struct {
+    double written;
+    int held;
+  } cases[] = {{2.7, 2}, {-2.7, -2}, {1e115, kMax}, {-1e115, kMin}, {std::numeric_limits<double>::infinity(), kMax},
+               {std::numeric_limits<double>::quiet_NaN(), 0}};
+  EngineFixture f;
+  Probe* a = f.probe();
+  for (const auto& c : cases) {
+    ASSERT_TRUE(t.write(r, "count", c.written));
+    EXPECT_EQ(r.count, c.held) << c.written;
+    writeField(*a, "timer[1]", c.written);
+    EXPECT_EQ(a->timerLeft(1), c.held > 0 ? c.held : -1) << c.written;
   }
 }
 
