@@ -26,6 +26,13 @@ void musicTo(World& w, std::string_view track) {
   w.audio().playMusic(track, true);
 }
 
+bool tutorialAhead(const World& w) {
+  // A game built without the tutorial's kinds (a trimmed test world) goes
+  // to the menu.
+  const auto& g = static_cast<const GameState&>(w.state());
+  return g.played == 0 && g.tutorial == 1 && w.kinds().built("tut_finish");
+}
+
 bool onMobile(World& w) { return w.device().os() != OsKind::Other; }
 
 void shakeCamera(World& w, double amount) {

@@ -20,6 +20,10 @@ void refillAmmunition(GameState& gs);
 // Stops whatever music plays and starts `track` looping.
 void musicTo(World& w, std::string_view track);
 
+// Whether the logo leads into the first-run tutorial (a profile that has
+// neither played nor seen it) rather than to the main menu.
+bool tutorialAhead(const World& w);
+
 // Interstitials, the banner and the automatic sign-in exist only on phones.
 bool onMobile(World& w);
 

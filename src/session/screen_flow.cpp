@@ -16,10 +16,8 @@ class LogoCtrl : public Kind {
   void onCreate() override { setTimer(0, seconds(5)); }
   void onTimer(int n) override {
     if (n != 0) return;
-    // A game built without the tutorial's kinds (a trimmed test world) goes
-    // to the menu and leaves "tutorial" alone.
-    const bool tutorialReady = world().kinds().built("tut_finish");
-    if (gs().played == 0 && gs().tutorial == 1 && tutorialReady) {
+    // A game without the tutorial leaves "tutorial" alone.
+    if (tutorialAhead(world())) {
       gs().tutorial -= 1;
       world().storage().write("init.ini", "Main", "tutorial", gs().tutorial);
       world().gotoScreen("Tutorial");
