@@ -2,10 +2,10 @@
 // (window.mavrokDelivery, written by tools/web/pack.mjs): the wasm and the
 // asset packages in the order a first visit needs them. The first package
 // (the logo's screen, the lists, the fonts) is written into the file system
-// before the game starts; the others are fetched one after the other once
-// the game has said where the player goes first (Module.mavrokPathKnown: a
-// profile past the tutorial fetches the tutorial's package last) and
-// written as each arrives. A screen whose packages have not all been
+// before the game starts; the others are fetched one after the other from
+// then on and written as each arrives, the tutorial's own package once the
+// game has said where the player goes first (Module.mavrokPathKnown: a
+// profile past the tutorial fetches it last). A screen whose packages have not all been
 // written waits (the game asks Module.mavrokScreenReady) behind the loading
 // bar. While the run's screens are up nothing but what the run needs is
 // fetched: a download of anything else is broken off there and started
@@ -153,18 +153,32 @@
   (plan.run || []).forEach(function (s) {
     neededFor(s).forEach(function (i) { runNeeds[i] = true; });
   });
+  // The tutorial's own packages, those no other screen needs: where they
+  // go waits for the game's word.
+  var tutorialOwn = [];
+  (function () {
+    var tutorial = plan.tutorial || [], others = {};
+    Object.keys(plan.screens).forEach(function (s) {
+      if (tutorial.indexOf(s) < 0) neededFor(s).forEach(function (i) { others[i] = true; });
+    });
+    tutorial.forEach(function (s) {
+      neededFor(s).forEach(function (i) { if (!others[i] && tutorialOwn.indexOf(i) < 0) tutorialOwn.push(i); });
+    });
+  })();
 
   // The later packages, one at a time once the start's own bytes are in (so
-  // they never slow the first frame) and the game has said what it meets
-  // first, and during a run only the run's own. The next is asked for when
+  // they never slow the first frame), the tutorial's own only once the game
+  // has said what it meets first, and during a run only the run's own. The
+  // next is asked for when
   // the one on its way has about a round trip's bytes of a slow link left,
   // so the link does not idle between two.
   var OVERLAP = 64 * 1024;
   function pump() {
-    if (!bootHere || !wasmHere || !pathKnown || next >= order.length) return;
+    if (!bootHere || !wasmHere || next >= order.length) return;
     if (flights.length > 1 || (flights.length === 1 && flights[0].left > OVERLAP)) return;
     var i = order[next];
     if (inRun && !runNeeds[i]) return;
+    if (!pathKnown && tutorialOwn.indexOf(i) >= 0) return;
     next++;
     var ctl = window.AbortController ? new AbortController() : null;
     var flight = { index: i, abort: ctl ? ctl.abort.bind(ctl) : null, left: packages[i].bytes };
@@ -244,15 +258,9 @@
   Module.mavrokPathKnown = function (tutorialAhead) {
     if (pathKnown) return;
     pathKnown = true;
+    // None of them has been asked for yet.
     if (!tutorialAhead) {
-      var tutorial = plan.tutorial || [], others = {}, own = [];
-      Object.keys(plan.screens).forEach(function (s) {
-        if (tutorial.indexOf(s) < 0) neededFor(s).forEach(function (i) { others[i] = true; });
-      });
-      tutorial.forEach(function (s) {
-        neededFor(s).forEach(function (i) { if (!others[i] && own.indexOf(i) < 0) own.push(i); });
-      });
-      order = order.filter(function (i) { return own.indexOf(i) < 0; }).concat(own);
+      order = order.filter(function (i) { return tutorialOwn.indexOf(i) < 0; }).concat(tutorialOwn);
     }
     pump();
   };
