@@ -123,14 +123,14 @@ async function prepareMedia() {
 }
 
 // --- the delivery order ------------------------------------------------------
-// The logo's screen first (the game starts with it), then the screen a first
-// visit meets next (the tutorial; a profile past it fetches that package
-// last, delivery.js), the menu, the run (its Loading screen waits for its
-// pictures and effects, the run itself for its music too), what follows a
-// run, and the rest. A track asked for before it is there
-// starts once it arrives. While a run's screens are up nothing else is
-// fetched (delivery.js), so the run never shares the network or the
-// processor with a download.
+// The logo's screen first (the game starts with it), then what the tutorial
+// shares with later screens and the screen a first visit meets next (the
+// tutorial; a profile past it fetches that package last, delivery.js), the
+// menu, the run (its Loading screen waits for its pictures and effects, the
+// run itself for its music too), what follows a run, and the rest. A track
+// asked for before it is there starts once it arrives. While a run's
+// screens are up nothing else is fetched (delivery.js), so the run never
+// shares the network or the processor with a download.
 const TUTORIAL_GROUP = 'tutorial';  // a first launch's alone: the page may leave it for last
 const ORDER = [
   { name: 'boot', groups: ['logo'], extra: [...files.keys()] },
@@ -149,8 +149,8 @@ const ORDER = [
 const RUN_GROUP = 'run';
 
 // Each screen's packages: its own step's and every one holding a file of its
-// group (a picture the menu shares with the tutorial travels with the
-// tutorial's), so the page may fetch them in another order than this one.
+// group (a button the menu shares with the tutorial travels in `shared`), so
+// the page may fetch them in another order than this one.
 const groupFiles = (g) => [...g.pictures.map((x) => `/assets/sprites/${x}.png`), ...(g.sounds || []).map((x) => `/assets/sounds/${x}.ogg`)];
 const groupNamed = (name) => {
   const g = lists.find((x) => x.name === name);

@@ -169,9 +169,8 @@
   // The later packages, one at a time once the start's own bytes are in (so
   // they never slow the first frame), the tutorial's own only once the game
   // has said what it meets first, and during a run only the run's own. The
-  // next is asked for when
-  // the one on its way has about a round trip's bytes of a slow link left,
-  // so the link does not idle between two.
+  // next is asked for when the one on its way has about a round trip's
+  // bytes of a slow link left, so the link does not idle between two.
   var OVERLAP = 64 * 1024;
   function pump() {
     if (!bootHere || !wasmHere || next >= order.length) return;
