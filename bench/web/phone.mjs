@@ -110,13 +110,17 @@ async function menuAndRun(page, cdp, net, label) {
     })).observe({ type: 'longtask' });
   });
   const t0 = Date.now();
-  for (let i = 0; i < 20 && (await status(page)).screen === 'Main_Room'; i++) {
+  let s = null;
+  for (let i = 0; i < 20 && (s = await status(page), h.note(s), s.screen === 'Main_Room' && !s.held); i++) {
     await tap(cdp, toPage(box, 480, 300));
     await sleep(700);
   }
+  const [, loadingAt] = await until(page, (x) => (h.note(x), x.screen !== 'Main_Room'), 180000);
+  const loadingAfter = (Date.now() - t0) / 1000;
   const [, runAt] = await until(page, (x) => (h.note(x), x.screen === 'Level_1'), 180000);
   const longest = await page.evaluate(() => window.mavrokLongest);
-  console.log(`${label}: Play tapped, the run after ${runAt === null ? 'never' : ((Date.now() - t0) / 1000).toFixed(1) + ' s'}; ${h.text()}; ` +
+  console.log(`${label}: Play tapped, the loading screen after ${loadingAt === null ? 'never' : loadingAfter.toFixed(1) + ' s'}, ` +
+    `the run after ${runAt === null ? 'never' : ((Date.now() - t0) / 1000).toFixed(1) + ' s'}; ${h.text()}; ` +
     `longest task on the way ${Math.round(longest)} ms`);
   const before = net.requests.length;
   const [z] = await until(page, (x) => x.zombies && x.zombies.length > 0, 60000);

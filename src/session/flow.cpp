@@ -25,6 +25,11 @@ void refillAmmunition(GameRecord& g) {
   for (int n = 1; n <= kWeapons; ++n) p.wepammo[n] = p.wepmaxammo[n];
 }
 
+bool tutorialAhead(const World& w) {
+  const GameRecord& g = recordOf(w);
+  return g.played == 0 && g.tutorial == 1;
+}
+
 void autoSignIn(World& w) {
   if (!onMobile(w)) return;
   auto& g = recordOf(w);

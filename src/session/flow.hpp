@@ -16,6 +16,10 @@ void runReset(GameRecord& gs);
 // Every weapon's magazine full again.
 void refillAmmunition(GameRecord& gs);
 
+// Whether the logo leads into the first-run tutorial (a profile that has
+// neither played nor seen it) rather than to the main menu.
+bool tutorialAhead(const World& w);
+
 // Adds the day's bonus to the stars; the stars and the end of the debt
 // are saved in one write, so the bonus is neither lost nor paid twice.
 void payDailyBonus(World& w, double add);

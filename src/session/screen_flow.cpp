@@ -17,7 +17,7 @@ class LogoCtrl : public Kind {
   void onCreate() override { setTimer(0, seconds(5)); }
   void onTimer(int n) override {
     if (n != 0) return;
-    if (gs().played == 0 && gs().tutorial == 1) {
+    if (tutorialAhead(world())) {
       gs().tutorial -= 1;
       world().storage().write("init.ini", "Main", "tutorial", gs().tutorial);
       world().gotoScreen("Tutorial");

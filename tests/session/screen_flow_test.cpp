@@ -141,6 +141,21 @@ TEST(ScreenFlow, NoTutorialOnAnyLaterLaunch) {
   }
 }
 
+// The browser fetches the tutorial's files first or last by what
+// tutorialAhead says as the game starts: it must name where the logo leads,
+// on a first launch and on the ones after it.
+TEST(ScreenFlow, TutorialAheadNamesWhereTheLogoLeads) {
+  GameHarness h;
+  h.start("Logo");
+  for (int launch = 0; launch < 3; ++launch) {
+    if (launch > 0) relaunch(h);
+    const bool ahead = tutorialAhead(h.world());
+    EXPECT_EQ(ahead, launch == 0) << launch;
+    h.step(seconds(5) + 1);
+    EXPECT_EQ(h.world().screen(), ahead ? "Tutorial" : "Main_Room") << launch;
+  }
+}
+
 // The launch already counts as played, so the next one is not a first.
 TEST(ScreenFlow, FirstLaunchEndedBeforeTheLogoFinishedSkipsTheTutorialNextTime) {
   GameHarness h;

@@ -67,16 +67,31 @@ async function workerVersion(page) {
   }));
 }
 
+// The order the page asked for its packages in, once it has asked for all.
+async function askedOrder(page) {
+  await page.waitForFunction(() => Module.mavrokDelivery.asked.length >= window.mavrokDelivery.packages.length - 1, null,
+    { timeout: 120000 });
+  return page.evaluate(() => Module.mavrokDelivery.asked);
+}
+
 // From the logo to a run: the first launch opens the tutorial, which is
-// marked seen, so a reload leads to the menu; Play leads into a run.
+// marked seen, so a reload leads to the menu; Play leads into a run. The
+// packages follow the player's path: the tutorial's before the menu's on
+// the first launch, last once it is seen.
 async function toTheMenu(page) {
   let s = await waitFor(page, 'the screen after the logo', (x) => x.screen === 'Tutorial' || x.screen === 'Main_Room', 60000);
   if (s.screen === 'Tutorial') {
+    const first = await askedOrder(page);
+    check(first.indexOf('tutorial') >= 0 && first.indexOf('tutorial') < first.indexOf('menu'),
+      'a first launch asks for the tutorial\'s package before the menu\'s', first.join(' '));
     await waitFor(page, 'the tutorial marked seen', (x) => x.saves.loaded && !x.saves.pending && x.saveFiles.includes('init.ini'), 15000);
     await sleep(500);
     await waitFor(page, 'the tutorial marked seen', (x) => !x.saves.pending, 15000);
     await page.reload();
     s = await waitFor(page, 'the main menu', (x) => x.screen === 'Main_Room', 60000);
+    const past = await askedOrder(page);
+    check(past[past.length - 1] === 'tutorial' && past.indexOf('run') < past.indexOf('results'),
+      'past the tutorial, its package is asked for last, the run\'s in its place', past.join(' '));
   }
   return s;
 }
@@ -125,13 +140,15 @@ async function main() {
     check(wasm.headers.get('content-encoding') === 'br' && wasmBytes > 0,
       'the wasm goes out compressed (brotli)', `${wasm.headers.get('content-encoding')}`);
     const first = plan.packages[0];
-    check(first.name === 'boot' && plan.packages.length > 3 && plan.screens.Logo === 0 &&
-      plan.screens.Loading > 0 && plan.screens.Level_1 >= plan.screens.Loading && plan.run.includes('Level_1'),
-      'the packages come in order: the start first, the run\'s later',
+    const needs = (screen) => plan.screens[screen] || [];
+    check(first.name === 'boot' && plan.packages.length > 3 && needs('Logo').join() === '0' &&
+      needs('Loading').some((i) => i > 0) && needs('Loading').every((i) => needs('Level_1').includes(i)) &&
+      needs('Level_1').length > needs('Loading').length && plan.run.includes('Level_1'),
+      'the start\'s package alone for the logo; the run waits for all the loading screen does and more',
       plan.packages.map((p) => p.name).join(' '));
 
-    // Each package's files, and every screen's pictures and effects in its
-    // package or an earlier one; the first holds no more than the logo's.
+    // Each package's files, and every screen's pictures and effects in a
+    // package it waits for; the first holds no more than the logo's.
     const where = new Map();  // path -> package index
     let lists = null;
     for (const [i, p] of plan.packages.entries()) {
@@ -147,13 +164,16 @@ async function main() {
     const late = [];
     for (const g of lists.groups) {
       for (const screen of g.screens) {
-        const need = plan.screens[screen];
         for (const f of [...g.pictures.map((x) => `/assets/sprites/${x}.png`), ...(g.sounds || []).map((x) => `/assets/sounds/${x}.ogg`)]) {
-          if (!(where.get(f) <= need)) late.push(`${f} for ${screen}`);
+          if (!(where.get(f) === 0 || needs(screen).includes(where.get(f)))) late.push(`${f} for ${screen}`);
         }
       }
     }
-    check(late.length === 0, 'every screen\'s pictures and effects come in its package or an earlier one', late.slice(0, 5).join(', '));
+    check(late.length === 0, 'every screen waits for the packages holding its pictures and effects', late.slice(0, 5).join(', '));
+    // The tutorial's own package is one no other screen waits for, so a
+    // profile past the tutorial can leave it for last.
+    const tutorialOnly = needs('Tutorial').filter((i) => Object.keys(plan.screens).every((x) => x === 'Tutorial' || !needs(x).includes(i)));
+    check(tutorialOnly.length > 0, 'the tutorial has a package of its own', needs('Tutorial').join(' '));
     const boot = [...where].filter(([, i]) => i === 0).map(([f]) => f);
     const logo = lists.groups.find((g) => g.screens.includes('Logo'));
     const beyond = boot.filter((f) => /^\/assets\/(sprites|sounds|music)\//.test(f) &&
@@ -206,16 +226,27 @@ async function main() {
     check(installErrors.length === 0, 'Chrome finds the page installable',
       installErrors.map((e) => e.errorId).join(' '));
 
-    // Nothing is fetched while a run plays.
+    // Nothing is fetched while a run plays, and no effect is decoded there:
+    // the run's were decoded over the loading screen.
     s = await play(page, cdp);
     const before = requests.length;
-    await waitFor(page, 'a zombie', (x) => x.zombies && x.zombies.length > 0, 30000);
-    const stepsFrom = (await status(page)).step;
-    await sleep(5000);
-    s = await status(page);
+    const atStart = s;
+    s = await waitFor(page, 'a zombie', (x) => x.zombies && x.zombies.length > 0, 30000);
+    const stepsFrom = s.step;
+    const box = await screenBox(page);
+    for (let i = 0; i < 10; i++) {
+      const z = s.zombies[0];
+      await tap(cdp, toPage(box, z ? Math.min(900, Math.max(200, z.x)) : 600, z ? z.y : 400));
+      await sleep(500);
+      s = await status(page);
+    }
     const during = requests.slice(before).map((r) => r.path);
     check(s.screen === 'Level_1' && s.step > stepsFrom + 100 && during.length === 0, 'nothing is fetched while a run plays',
       during.join(' ') || `${s.step - stepsFrom} steps`);
+    check(atStart.effectsDecoded > 0 && s.effectsDecodedAtPlay === atStart.effectsDecodedAtPlay && s.ammo !== atStart.ammo,
+      'the run\'s effects are decoded before it starts, none while it plays (shots fired)',
+      `decoded ${atStart.effectsDecoded}, at play ${atStart.effectsDecodedAtPlay} then ${s.effectsDecodedAtPlay}; ` +
+      `ammo ${atStart.ammo} then ${s.ammo}`);
 
     // --- offline ---------------------------------------------------------------
     await context.setOffline(true);

@@ -123,16 +123,22 @@ async function prepareMedia() {
 }
 
 // --- the delivery order ------------------------------------------------------
-// The logo's screen first (the game starts with it), then the screen a first
-// visit meets next (the tutorial), the menu, the run (its Loading screen
-// waits for its pictures and effects, the run itself for its music too),
-// what follows a run, and the rest. A track asked for before it is there
-// starts once it arrives. While a run's screens are up nothing else is
-// fetched (delivery.js), so the run never shares the network or the
-// processor with a download.
+// The logo's screen first (the game starts with it), then what the tutorial
+// shares with later screens and the screen a first visit meets next (the
+// tutorial; a profile past it fetches that package last, delivery.js), the
+// menu, the run (its Loading screen waits for its pictures and effects, the
+// run itself for its music too), what follows a run, and the rest. A track
+// asked for before it is there starts once it arrives. While a run's
+// screens are up nothing else is fetched (delivery.js), so the run never
+// shares the network or the processor with a download.
+const TUTORIAL_GROUP = 'tutorial';  // a first launch's alone: the page may leave it for last
 const ORDER = [
   { name: 'boot', groups: ['logo'], extra: [...files.keys()] },
-  { name: 'tutorial', groups: ['tutorial'] },
+  // What the tutorial shows that later screens show too (the street, the
+  // zombies): every player needs it, so the tutorial's own package is one
+  // a profile past it can leave for last.
+  { name: 'shared', sharedOf: TUTORIAL_GROUP },
+  { name: 'tutorial', groups: [TUTORIAL_GROUP] },
   { name: 'menu', groups: ['main menu'] },
   { name: 'run', groups: ['run'] },
   { name: 'music-run', music: ['music_run'], screens: ['Level_1'] },
@@ -142,34 +148,52 @@ const ORDER = [
 ];
 const RUN_GROUP = 'run';
 
+// Each screen's packages: its own step's and every one holding a file of its
+// group (a button the menu shares with the tutorial travels in `shared`), so
+// the page may fetch them in another order than this one.
+const groupFiles = (g) => [...g.pictures.map((x) => `/assets/sprites/${x}.png`), ...(g.sounds || []).map((x) => `/assets/sounds/${x}.ogg`)];
+const groupNamed = (name) => {
+  const g = lists.find((x) => x.name === name);
+  if (!g) throw new Error(`pictures.json has no group "${name}"`);
+  return g;
+};
+
 function packagesOf() {
-  const placed = new Set();
+  const placed = new Map();  // path -> package index
   const packages = [];
   const groupPackage = {};
+  const needs = {};  // screen -> Set of package indices
+  const need = (screen, i) => (needs[screen] ||= new Set()).add(i);
   for (const step of ORDER) {
     const paths = [];
     const take = (p) => {
       if (!placed.has(p) && files.has(p)) {
-        placed.add(p);
+        placed.set(p, packages.length);
         paths.push(p);
       }
     };
     for (const p of step.extra || []) take(p);
+    if (step.sharedOf) {
+      const others = new Set(lists.filter((g) => g.name !== step.sharedOf).flatMap(groupFiles));
+      for (const p of groupFiles(groupNamed(step.sharedOf))) if (others.has(p)) take(p);
+    }
     for (const gname of step.groups || []) {
-      const g = lists.find((x) => x.name === gname);
-      if (!g) throw new Error(`pictures.json has no group "${gname}"`);
-      for (const pic of g.pictures) take(`/assets/sprites/${pic}.png`);
-      for (const snd of g.sounds || []) take(`/assets/sounds/${snd}.ogg`);
-      for (const screen of g.screens) groupPackage[screen] = packages.length;
+      const g = groupNamed(gname);
+      for (const p of groupFiles(g)) take(p);
+      for (const screen of g.screens) need(screen, packages.length);
     }
     for (const t of step.music || []) take(`/assets/music/${t}.ogg`);
-    for (const screen of step.screens || []) groupPackage[screen] = packages.length;
+    for (const screen of step.screens || []) need(screen, packages.length);
     if (step.rest) for (const p of [...files.keys()].sort()) take(p);
     packages.push({ name: step.name, paths });
   }
   for (const g of lists) {
-    for (const s of g.screens) if (!(s in groupPackage)) throw new Error(`group "${g.name}" is in no package`);
+    for (const s of g.screens) {
+      if (!(s in needs)) throw new Error(`group "${g.name}" is in no package`);
+      for (const p of groupFiles(g)) if (placed.has(p)) need(s, placed.get(p));
+    }
   }
+  for (const [screen, set] of Object.entries(needs)) groupPackage[screen] = [...set].sort((a, b) => a - b);
   return { packages, groupPackage };
 }
 
@@ -290,6 +314,7 @@ async function main() {
     packages: delivered.map(({ name, url, bytes }) => ({ name, url, bytes })),
     screens: groupPackage,
     run: lists.find((g) => g.name === RUN_GROUP).screens,
+    tutorial: groupNamed(TUTORIAL_GROUP).screens,
   };
   const html = fs.readFileSync(path.join(pageSrc, 'index.html'), 'utf8')
     .replaceAll('@PAGE_CSS@', names['page.css'])

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
 #include "platform/common/mix_levels.hpp"
 #include "platform/common/pacing.hpp"
 #include "platform/sdl/assets.hpp"
+#include "platform/sdl/pictures.hpp"
 
 namespace mv {
 
@@ -17,10 +19,14 @@ constexpr int kChannels = 16;
 // The browser build downloads its effects, so they come as Ogg Vorbis (a
 // ninth of the bytes; the mixer decodes them as they load). On a desktop
 // the WAVs are read as rendered, with nothing to decode.
+// Decoding an Ogg effect on a slow phone takes longer than a frame has, so
+// there they are decoded ahead, with their screen group.
 #ifdef __EMSCRIPTEN__
 constexpr const char* kEffectExt = ".ogg";
+constexpr bool kDecodeAhead = true;
 #else
 constexpr const char* kEffectExt = ".wav";
+constexpr bool kDecodeAhead = false;
 #endif
 // How often a track asked for before its file arrived is looked for again.
 constexpr int kMusicRetryTicks = 30;
@@ -53,16 +59,42 @@ struct SdlAudio::Impl {
   bool latePaused = false;  // the game paused the music before it came
   int lateTicks = 0;
   bool suspended = false;
+  // Decoding ahead: the groups (read at the first screen), the screen last
+  // told, its group, and its effects still to decode, taken from the back.
+  PictureLists lists;
+  bool listsRead = false;
+  std::string screen;
+  const PictureGroup* group = nullptr;
+  std::vector<std::string> ahead;
+  std::size_t decoded = 0, decodedAtPlay = 0;
 
+  Mix_Chunk* load(std::string_view name) {
+    const std::string path = dir + "/sounds/" + std::string(name) + kEffectExt;
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (c) {
+      Mix_VolumeChunk(c, effectVolume(name));
+      ++decoded;
+    } else {
+      reportMissing(path, Mix_GetError());
+    }
+    chunks.emplace(std::string(name), c);
+    return c;
+  }
+
+  // The effect to play, decoded now if it was not yet.
   Mix_Chunk* chunk(std::string_view name) {
     auto it = chunks.find(name);
     if (it != chunks.end()) return it->second;
-    const std::string path = dir + "/sounds/" + std::string(name) + kEffectExt;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (c) Mix_VolumeChunk(c, effectVolume(name));
-    else reportMissing(path, Mix_GetError());
-    chunks.emplace(std::string(name), c);
-    return c;
+    auto due = std::find(ahead.begin(), ahead.end(), name);
+    if (due != ahead.end()) ahead.erase(due);  // played before its turn came
+    ++decodedAtPlay;
+    return load(name);
+  }
+
+  void decodeNext() {
+    const std::string name = std::move(ahead.back());
+    ahead.pop_back();
+    if (chunks.find(name) == chunks.end()) load(name);
   }
 
   bool busy(int ch) const { return Mix_Playing(ch) != 0; }
@@ -211,6 +243,43 @@ void SdlAudio::resumeMusic() {
   if (d_->suspended) d_->musicResume = true;
   else Mix_ResumeMusic();
 }
+
+void SdlAudio::enterScreen(std::string_view screen) {
+  Impl& d = *d_;
+  if (!kDecodeAhead || !d.open || screen == d.screen) return;
+  d.screen = std::string(screen);
+  if (!d.listsRead) {
+    d.listsRead = true;
+    std::string error;
+    if (!d.lists.load(d.dir + "/pictures.json", &error)) SDL_Log("effects decode at first play: %s", error.c_str());
+  }
+  const PictureGroup* g = d.lists.groupOf(screen);
+  if (g && g == d.group) {
+    while (!d.ahead.empty()) d.decodeNext();  // the group's next screen: nothing is left for later
+    return;
+  }
+  // Decoded effects stay for good, as on a desktop (where they are read
+  // at their first play and kept).
+  d.group = g;
+  d.ahead.clear();
+  if (!g) return;
+  for (auto it = g->sounds.rbegin(); it != g->sounds.rend(); ++it)
+    if (d.chunks.find(*it) == d.chunks.end()) d.ahead.push_back(*it);
+}
+
+bool SdlAudio::decodeSome(double ms) {
+  Impl& d = *d_;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!d.ahead.empty()) {
+    d.decodeNext();
+    if (static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000 / freq >= ms) break;
+  }
+  return !d.ahead.empty();
+}
+
+std::size_t SdlAudio::effectsDecoded() const { return d_->decoded; }
+std::size_t SdlAudio::effectsDecodedAtPlay() const { return d_->decodedAtPlay; }
 
 bool SdlAudio::musicPlaying() const { return d_->open && Mix_PlayingMusic() && !Mix_PausedMusic(); }
 

@@ -66,6 +66,7 @@ class SdlHost {
   void setCovered(bool covered);
   // Scenes drawn so far: frames that ran no step draw none.
   std::int64_t scenesDrawn() const { return scenes_; }
+  const SdlAudio& audio() const { return *audio_; }
   // Runs once, right after the first frame is presented.
   std::function<void()> onFirstFrame;
 

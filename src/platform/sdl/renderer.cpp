@@ -654,6 +654,8 @@ std::vector<std::string> SdlRenderer::loadedPictures() const {
   return out;
 }
 
+bool SdlRenderer::loading() const { return !d_->later.empty(); }
+
 void SdlRenderer::prepare(const World& world) {
   d_->enterScreen(world.screen(), world.sprites());
   d_->finishLoading();

@@ -74,6 +74,8 @@ class SdlRenderer final : public Canvas {
   // Loads the pictures of the world's screen if it has just started (and
   // frees the ones it does not need); drawScene does this first itself.
   void prepare(const World& world);
+  // Pictures of the screen's group still to load over its coming frames.
+  bool loading() const;
   // Renders the world (depth order, camera position applied) into the scene
   // texture. Leaves the render target as it was.
   void drawScene(const World& world);

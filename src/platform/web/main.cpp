@@ -15,8 +15,10 @@
 
 #include "assembly/game.hpp"
 #include "platform/headless/headless.hpp"
+#include "platform/sdl/audio.hpp"
 #include "platform/sdl/host.hpp"
 #include "platform/web/saves.hpp"
+#include "session/flow.hpp"
 
 namespace {
 
@@ -52,6 +54,9 @@ void startGame(App& a) {
   });
   a.host.attach(*a.game);
   a.game->start();
+  // The page fetches what the player meets next first: a profile past the
+  // tutorial never needs the tutorial's files at the start.
+  EM_ASM({ Module.mavrokPathKnown($0 != 0); }, mv::tutorialAhead(a.game->world()) ? 1 : 0);
 }
 
 void frame() {
@@ -122,6 +127,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mavrok_status() {
     j["hp"] = g.hp;
     j["paused"] = g.paused;
     j["music"] = w.audio().musicPlaying();
+    // Effects are decoded with their screen group; one decoded only when
+    // first played is one the lists miss.
+    j["effectsDecoded"] = a->host.audio().effectsDecoded();
+    j["effectsDecodedAtPlay"] = a->host.audio().effectsDecodedAtPlay();
     const int gun = static_cast<int>(g.num);
     if (gun >= 1 && gun < static_cast<int>(g.wepammo.size())) j["ammo"] = g.wepammo[gun];
     nlohmann::json zombies = nlohmann::json::array();

@@ -1,9 +1,11 @@
 // How the game's files reach the page. index.html names them
 // (window.mavrokDelivery, written by tools/web/pack.mjs): the wasm and the
-// asset packages in the order the game needs them. The first package (the
-// logo's screen, the lists, the fonts) is written into the file system
+// asset packages in the order a first visit needs them. The first package
+// (the logo's screen, the lists, the fonts) is written into the file system
 // before the game starts; the others are fetched one after the other from
-// then on and written as each arrives. A screen whose package has not been
+// then on and written as each arrives, the tutorial's own package once the
+// game has said where the player goes first (Module.mavrokPathKnown: a
+// profile past the tutorial fetches it last). A screen whose packages have not all been
 // written waits (the game asks Module.mavrokScreenReady) behind the loading
 // bar. While the run's screens are up nothing but what the run needs is
 // fetched: a download of anything else is broken off there and started
@@ -14,7 +16,8 @@
   var plan = window.mavrokDelivery;
   var packages = plan.packages;
   var state = {
-    written: 0,          // packages in the file system, in order
+    written: 0,          // packages in the file system
+    asked: [],           // the packages' names in the order they were asked for
     received: 0,         // bytes of all packages and the wasm so far
     fetching: null,      // name of the package on its way
     waitingFor: null,    // the screen held back for its files
@@ -25,6 +28,7 @@
   var bootBytes = packages[0].bytes + (plan.wasmBytes || 0);
   var bodies = [];       // arrived, not yet written
   var fsReady = false;
+  var isWritten = packages.map(function () { return false; });
   var loading = document.getElementById('loading');
   var fill = document.getElementById('loading-fill');
 
@@ -72,7 +76,7 @@
 
   // A package: a 32-bit length, that much JSON listing [path, size], then
   // the files one after the other.
-  function write(buf) {
+  function write(i, buf) {
     var head = new DataView(buf, 0, 4).getUint32(0, true);
     var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buf, 4, head)));
     var at = 4 + head;
@@ -83,24 +87,30 @@
       Module.FS_createDataFile(dir, p.substring(dir.length + 1), new Uint8Array(buf, at, entry[1]), true, true, true);
       at += entry[1];
     });
+    isWritten[i] = true;
     state.written++;
   }
 
   function flush() {
     if (!fsReady) return;
-    while (bodies.length && bodies[0].index === state.written) write(bodies.shift().buf);
+    while (bodies.length) {
+      var b = bodies.shift();
+      write(b.index, b.buf);
+    }
     if (state.written === packages.length) {
       if (state.waitingFor) waitBar();
       keepForLater();
     }
   }
 
-  function fetchPackage(i, signal) {
+  function fetchPackage(i, signal, onBytes) {
     return fetch(packages[i].url, signal ? { signal: signal } : {}).then(function (res) {
-      return readAll(res, counted);
+      return readAll(res, function (n) {
+        counted(n);
+        if (onBytes) onBytes(n);
+      });
     }).then(function (buf) {
       bodies.push({ index: i, buf: buf });
-      bodies.sort(function (a, b) { return a.index - b.index; });
       flush();
     });
   }
@@ -134,31 +144,65 @@
 
   var bootHere = false;
   var wasmHere = false;
-  var next = 1;             // the next package to fetch
-  var inFlight = null;      // { index, abort }
+  var pathKnown = false;    // the game said where the player goes first
+  var order = packages.map(function (p, i) { return i; }).slice(1);
+  var next = 0;             // the next package to fetch, in order
+  var flights = [];         // on their way: { index, abort, left }
   var inRun = false;        // one of the run's screens is up
-  var runNeeds = 0;         // packages the run's screens need
-  (plan.run || []).forEach(function (s) { runNeeds = Math.max(runNeeds, neededFor(s)); });
+  var runNeeds = {};        // packages the run's screens need
+  (plan.run || []).forEach(function (s) {
+    neededFor(s).forEach(function (i) { runNeeds[i] = true; });
+  });
+  // The tutorial's own packages, those no other screen needs: where they
+  // go waits for the game's word.
+  var tutorialOwn = [];
+  (function () {
+    var tutorial = plan.tutorial || [], others = {};
+    Object.keys(plan.screens).forEach(function (s) {
+      if (tutorial.indexOf(s) < 0) neededFor(s).forEach(function (i) { others[i] = true; });
+    });
+    tutorial.forEach(function (s) {
+      neededFor(s).forEach(function (i) { if (!others[i] && tutorialOwn.indexOf(i) < 0) tutorialOwn.push(i); });
+    });
+  })();
 
   // The later packages, one at a time once the start's own bytes are in (so
-  // they never slow the first frame), and during a run only the run's own.
+  // they never slow the first frame), the tutorial's own only once the game
+  // has said what it meets first, and during a run only the run's own. The
+  // next is asked for when the one on its way has about a round trip's
+  // bytes of a slow link left, so the link does not idle between two.
+  var OVERLAP = 64 * 1024;
   function pump() {
-    if (inFlight || !bootHere || !wasmHere || next >= packages.length) return;
-    if (inRun && next >= runNeeds) return;
-    var i = next;
+    if (!bootHere || !wasmHere || next >= order.length) return;
+    if (flights.length > 1 || (flights.length === 1 && flights[0].left > OVERLAP)) return;
+    var i = order[next];
+    if (inRun && !runNeeds[i]) return;
+    if (!pathKnown && tutorialOwn.indexOf(i) >= 0) return;
+    next++;
     var ctl = window.AbortController ? new AbortController() : null;
-    inFlight = { index: i, abort: ctl ? ctl.abort.bind(ctl) : null };
+    var flight = { index: i, abort: ctl ? ctl.abort.bind(ctl) : null, left: packages[i].bytes };
+    flights.push(flight);
     state.fetching = packages[i].name;
-    fetchPackage(i, ctl && ctl.signal).then(function () {
-      inFlight = null;
-      state.fetching = null;
-      next = i + 1;
+    state.asked.push(packages[i].name);
+    function landed() {
+      flights.splice(flights.indexOf(flight), 1);
+      state.fetching = flights.length ? packages[flights[flights.length - 1].index].name : null;
+    }
+    fetchPackage(i, ctl && ctl.signal, function (n) {
+      var was = flight.left;
+      flight.left -= n;
+      if (was > OVERLAP && flight.left <= OVERLAP) pump();
+    }).then(function () {
+      landed();
       pump();
     }, function (e) {
-      inFlight = null;
-      state.fetching = null;
-      if (e && e.name === 'AbortError') pump();
-      else fail(String(e && e.message || e));
+      landed();
+      if (e && e.name === 'AbortError') {
+        order.splice(next, 0, i);  // fetched again after the run
+        pump();
+      } else {
+        fail(String(e && e.message || e));
+      }
     });
   }
 
@@ -167,9 +211,12 @@
     var run = (plan.run || []).indexOf(screen) >= 0;
     if (run === inRun) return;
     inRun = run;
-    if (inRun && inFlight && inFlight.index >= runNeeds && inFlight.abort) {
-      state.broken++;
-      inFlight.abort();
+    if (inRun) {
+      flights.forEach(function (f) {
+        if (runNeeds[f.index] || !f.abort) return;
+        state.broken++;
+        f.abort();
+      });
     }
     if (!inRun) pump();
   }
@@ -189,21 +236,36 @@
     });
   }]);
 
+  // The packages a screen waits for (a screen in none waits for none).
   function neededFor(screen) {
-    var i = plan.screens[screen];
-    return i === undefined ? 0 : i + 1;
+    return plan.screens[screen] || [];
   }
 
   function waitBar() {
-    var need = neededFor(state.waitingFor), total = 0, done = 0;
-    for (var i = 0; i < need; i++) total += packages[i].bytes;
-    // What is written counts whole; the one on its way by what came of it.
-    for (i = 0; i < Math.min(state.written, need); i++) done += packages[i].bytes;
+    var total = 0, done = 0;
+    // What is written counts whole.
+    neededFor(state.waitingFor).forEach(function (i) {
+      total += packages[i].bytes;
+      if (isWritten[i]) done += packages[i].bytes;
+    });
     bar(total ? done / total : 1);
   }
 
+  // Called by the game once it has read the profile: whether the logo leads
+  // into the tutorial. A profile past it gets the tutorial's own packages
+  // (those no other screen needs) after everything else.
+  Module.mavrokPathKnown = function (tutorialAhead) {
+    if (pathKnown) return;
+    pathKnown = true;
+    // None of them has been asked for yet.
+    if (!tutorialAhead) {
+      order = order.filter(function (i) { return tutorialOwn.indexOf(i) < 0; }).concat(tutorialOwn);
+    }
+    pump();
+  };
+
   Module.mavrokScreenReady = function (screen) {
-    var ready = state.written >= neededFor(screen);
+    var ready = neededFor(screen).every(function (i) { return isWritten[i]; });
     if (!ready && state.waitingFor !== screen) {
       state.waitingFor = screen;
       loading.classList.remove('done');
