@@ -85,10 +85,14 @@ build() {
 # encodings were the biggest thing in the wasm's data (SDL's own converter
 # does the UTF-8, UTF-16, UTF-32 and Latin-1 that SDL and SDL_ttf ask for),
 # nor the software renderer: the page draws with WebGL, and a browser
-# without it has no game either way.
+# without it has no game either way. Of the surface blitters only the
+# plain conversions stay (what a decoded picture needs to become a
+# texture): no blending, scaling or colour-modulating blitters, no
+# run-length colour keys, no RGB565 tables, no YUV (SDL_internal.h's own
+# switches for a lean SDL).
 build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
   -DSDL_HIDAPI=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DISKAUDIO=OFF -DSDL_SYSTEM_ICONV=OFF \
-  -DCMAKE_C_FLAGS=-DSDL_VIDEO_RENDER_SW=0
+  "-DCMAKE_C_FLAGS=-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_BLIT_N_RGB565=0"
 # options.patch turns off what only other fonts need (compressed, Mac,
 # bitmap, colour, SVG and variable fonts, the Adobe glyph-name list for
 # fonts without a Unicode cmap): the game's font is a plain OpenType font
