@@ -81,16 +81,33 @@ build() {
 # No joystick (and so no game controller database) nor haptic: the game
 # reads keys, the mouse, touches and the tilt sensor only. Nor the video
 # and audio drivers only asked for by name (the page is the one screen).
+# Nor the C library's iconv, whose tables for Chinese, Japanese and Korean
+# encodings were the biggest thing in the wasm's data (SDL's own converter
+# does the UTF-8, UTF-16, UTF-32 and Latin-1 that SDL and SDL_ttf ask for),
+# nor the software renderer: the page draws with WebGL, and a browser
+# without it has no game either way. Of the surface blitters only the
+# plain conversions stay (what a decoded picture needs to become a
+# texture): no blending, scaling or colour-modulating blitters, no
+# run-length colour keys, no RGB565 tables, no YUV (SDL_internal.h's own
+# switches for a lean SDL).
 build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
-  -DSDL_HIDAPI=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DISKAUDIO=OFF
+  -DSDL_HIDAPI=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DISKAUDIO=OFF -DSDL_SYSTEM_ICONV=OFF \
+  "-DCMAKE_C_FLAGS=-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_BLIT_N_RGB565=0"
+# options.patch turns off what only other fonts need (compressed, Mac,
+# bitmap, colour, SVG and variable fonts, the Adobe glyph-name list for
+# fonts without a Unicode cmap, Type 1 metrics files): the game's font is a plain OpenType font
+# with CFF outlines and a cmap, so its glyphs come out the same.
 build freetype -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build libsdl2-ttf -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
+# Music and effects are Ogg Vorbis in the page: no streamed WAV music.
 build libsdl2-mixer -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
-  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF
-# PNG alone (the game's images), through stb_image without libpng.
+# PNG alone (the game's images), through stb_image without libpng;
+# png-only.patch drops the JPEG reader SDL_image compiles into stb_image
+# whatever its options say.
 build libsdl2-image -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \

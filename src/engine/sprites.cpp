@@ -1,9 +1,9 @@
 #include "engine/sprites.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/file_text.hpp"
 
 namespace mv {
 
@@ -30,14 +30,12 @@ const SpriteInfo* SpriteBank::find(std::string_view name) const {
 }
 
 bool SpriteBank::loadManifest(const std::string& path, std::vector<std::string>* errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = readFileText(path);
+  if (!text) {
     if (errors) errors->push_back("cannot read " + path);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return loadManifestText(ss.str(), errors);
+  return loadManifestText(*text, errors);
 }
 
 bool SpriteBank::loadManifestText(std::string_view text, std::vector<std::string>* errors) {

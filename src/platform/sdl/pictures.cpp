@@ -1,9 +1,9 @@
 #include "platform/sdl/pictures.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "engine/file_text.hpp"
 
 namespace mv {
 
@@ -21,15 +21,13 @@ bool strings(const nlohmann::json& j, const char* key, std::vector<std::string>&
 }  // namespace
 
 bool PictureLists::load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
+  const std::optional<std::string> text = readFileText(path);
+  if (!text) {
     groups_.clear();
     if (error) *error = "cannot read " + path;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return loadText(text.str(), error);
+  return loadText(*text, error);
 }
 
 bool PictureLists::loadText(std::string_view text, std::string* error) {

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -20,6 +19,7 @@
 #include <unordered_map>
 
 #include "engine/config.hpp"
+#include "engine/file_text.hpp"
 #include "platform/common/pacing.hpp"
 #include "platform/common/paint.hpp"
 #include "platform/sdl/assets.hpp"
@@ -189,9 +189,9 @@ struct SdlRenderer::Impl {
 
   void readFonts() {
     const std::string path = dir + "/fonts.json";
-    std::ifstream in(path);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!in || j.is_discarded() || !j.is_object()) {
+    const std::optional<std::string> text = readFileText(path);
+    nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!text || j.is_discarded() || !j.is_object()) {
       reportMissing(path, "no font table");
       return;
     }
