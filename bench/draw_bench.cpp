@@ -42,9 +42,9 @@
 #include <vector>
 
 #include "engine/config.hpp"
+#include "engine/sprites.hpp"
 #include "platform/common/pacing.hpp"
 #include "platform/sdl/renderer.hpp"
-#include "engine/sprites.hpp"
 #include "sim/autoplay.hpp"
 #include "sim/replay.hpp"
 #include "sim/script.hpp"
@@ -145,11 +145,9 @@ int main(int argc, char** argv) {
         shots.insert(n);
         p = *end == ',' ? end + 1 : end;
       }
-    }
-    else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc) {
+    } else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 16 || h < 16) return usage();
-    }
-    else if (std::strcmp(argv[i], "--list-pictures") == 0 && i + 1 < argc) return listPictures(std::atof(argv[++i]));
+    } else if (std::strcmp(argv[i], "--list-pictures") == 0 && i + 1 < argc) return listPictures(std::atof(argv[++i]));
     else return usage();
   }
 
@@ -176,9 +174,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_Window* win = SDL_CreateWindow("mavrok_draw_bench", 0, 0, w, h, SDL_WINDOW_HIDDEN | (gl ? SDL_WINDOW_OPENGL : 0));
-  SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, (gl ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
-                                                            SDL_RENDERER_TARGETTEXTURE)
-                          : nullptr;
+  SDL_Renderer* ren =
+      win ? SDL_CreateRenderer(win, -1,
+                               (gl ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) | SDL_RENDERER_TARGETTEXTURE)
+          : nullptr;
   if (!ren) {
     std::fprintf(stderr, "mavrok_draw_bench: no %s renderer: %s\n", gl ? "OpenGL" : "software", SDL_GetError());
     return 1;
@@ -226,7 +225,8 @@ int main(int argc, char** argv) {
         SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (px && SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGBA32, px->pixels, px->pitch) == 0) {
           const std::string path = shotDir + "/frame_" + std::to_string(all.size() + 1) + ".png";
-          if (IMG_SavePNG(px, path.c_str()) != 0) std::fprintf(stderr, "mavrok_draw_bench: %s: %s\n", path.c_str(), IMG_GetError());
+          if (IMG_SavePNG(px, path.c_str()) != 0)
+            std::fprintf(stderr, "mavrok_draw_bench: %s: %s\n", path.c_str(), IMG_GetError());
         }
         SDL_FreeSurface(px);
       }
@@ -249,8 +249,7 @@ int main(int argc, char** argv) {
           s.stepWith(in);
           draw();
         },
-        [&](const std::string& cmd) { runner.run(cmd, ++commandNo); },
-        [&] { return mv::sim::checksum(s.world()); });
+        [&](const std::string& cmd) { runner.run(cmd, ++commandNo); }, [&] { return mv::sim::checksum(s.world()); });
     if (!res.error.empty()) {
       std::fprintf(stderr, "mavrok_draw_bench: %s\n", res.error.c_str());
       return 1;
@@ -266,10 +265,11 @@ int main(int argc, char** argv) {
     if (shaken[i]) shake.push_back(best[i]);
   }
   const Stats l = stats(loads);
-  std::printf("{\"renderer\": \"%s\", \"passes\": %d, %s, %s, %s, \"raw_worst_ms\": %.3f, "
-              "\"screen_starts\": {\"count\": %zu, \"worst_load_ms\": %.1f}, \"peak_mb\": %.1f}\n",
-              info.name, passes, json("frames", stats(best)).c_str(), json("run_frames", stats(run)).c_str(),
-              json("shake_frames", stats(shake)).c_str(), rawWorst, l.n, l.worst, peakKb() / 1024.0);
+  std::printf(
+      "{\"renderer\": \"%s\", \"passes\": %d, %s, %s, %s, \"raw_worst_ms\": %.3f, "
+      "\"screen_starts\": {\"count\": %zu, \"worst_load_ms\": %.1f}, \"peak_mb\": %.1f}\n",
+      info.name, passes, json("frames", stats(best)).c_str(), json("run_frames", stats(run)).c_str(),
+      json("shake_frames", stats(shake)).c_str(), rawWorst, l.n, l.worst, peakKb() / 1024.0);
   SDL_DestroyRenderer(ren);
   SDL_DestroyWindow(win);
   SDL_Quit();

@@ -107,8 +107,10 @@ struct Bench {
     world->start("bench");
     // A busy run: a tenth zombies, a tenth shots in flight, the rest effects.
     for (int i = 0; i < n; ++i) {
-      const char* kind = crowd ? (i % 20 == 0 ? "shot" : "walker")
-                               : i % 10 == 0 ? "walker" : i % 10 == 1 ? "shot" : "particle";
+      const char* kind = crowd         ? (i % 20 == 0 ? "shot" : "walker")
+                         : i % 10 == 0 ? "walker"
+                         : i % 10 == 1 ? "shot"
+                                       : "particle";
       world->create(kind, world->rng().real(130, width), world->rng().real(100, 600));
     }
   }

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/fields.hpp"
 #include "assembly/game.hpp"
+#include "engine/fields.hpp"
 #include "platform/headless/bundle.hpp"
 
 namespace {

@@ -40,8 +40,7 @@ class NotingStorage final : public Storage {
   explicit NotingStorage(Storage& inner) : inner_(inner) {}
   std::set<std::pair<std::string, std::string>> keys;
   bool exists(std::string_view file) const override { return inner_.exists(file); }
-  double read(std::string_view file, std::string_view section, std::string_view key,
-              double fallback) const override {
+  double read(std::string_view file, std::string_view section, std::string_view key, double fallback) const override {
     note(section, key);
     return inner_.read(file, section, key, fallback);
   }
@@ -132,8 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (bytes[i] == '\n') breaks.push_back(i + 1);
     const std::size_t at = breaks.empty() ? 0 : breaks[(h >> 7) % breaks.size()];
     static const std::string junk = "\0\0\0\xff\xfe=\x01junk\n"s;
-    const std::string inserted = breaks.empty() ? std::string(bytes) + "\n" + junk
-                                                : std::string(bytes.substr(0, at)) + junk + std::string(bytes.substr(at));
+    const std::string inserted = breaks.empty()
+                                     ? std::string(bytes) + "\n" + junk
+                                     : std::string(bytes.substr(0, at)) + junk + std::string(bytes.substr(at));
     const std::string zeros = std::string(bytes) + "\n" + std::string(512, '\0');
     for (const std::string* damaged : {&inserted, &zeros}) {
       const auto got = IniDoc::parse(*damaged).items();

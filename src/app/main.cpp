@@ -5,13 +5,13 @@
 //   mavrok --screen NAME    start on another screen (to look at one)
 #include <SDL.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "assembly/game.hpp"
 #include "platform/headless/headless.hpp"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/world.hpp"
 #include "assembly/state.hpp"
+#include "engine/world.hpp"
 
 namespace mv {
 

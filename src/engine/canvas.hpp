@@ -21,8 +21,8 @@ enum class Align { Left, Center, Right };
 class Canvas {
  public:
   virtual ~Canvas() = default;
-  virtual void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale,
-                      double angle, Color tint, double alpha) = 0;
+  virtual void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale, double angle,
+                      Color tint, double alpha) = 0;
   virtual void rect(double x0, double y0, double x1, double y1, Color c, double alpha) = 0;
   // Text centred vertically on y; horizontally as `align` says about x.
   virtual void text(std::string_view font, std::string_view s, double x, double y, Color c, double alpha,

@@ -10,9 +10,7 @@ namespace mv {
 
 void Entity::onDraw(Canvas& c) { drawSelf(c); }
 
-bool Entity::is(const char* kindOrFamily) const {
-  return kind_->isA(world_->kinds().get(kindOrFamily).index);
-}
+bool Entity::is(const char* kindOrFamily) const { return kind_->isA(world_->kinds().get(kindOrFamily).index); }
 
 void Entity::remove() { world_->remove(*this); }
 

@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include <vector>
 #include "engine/canvas.hpp"
 #include "engine/fields.hpp"
 #include "engine/geometry.hpp"
-#include <vector>
 
 namespace mv {
 
@@ -30,8 +30,8 @@ class Entity {
   double xscale = 1, yscale = 1;
   double angle = 0;  // degrees counterclockwise, about the picture's origin
   double alpha = 1;
-  double depth = 0;  // lower depth is drawn on top
-  double frame = 0;  // animation frame; drawn at its whole part
+  double depth = 0;        // lower depth is drawn on top
+  double frame = 0;        // animation frame; drawn at its whole part
   double frame_speed = 0;  // frames advanced per frame; 0 = still picture
   double speed = 0, direction = 0, gravity = 0;
   bool visible = true;
@@ -83,7 +83,7 @@ class Entity {
   const KindInfo* kind_ = nullptr;
   EntityId id_ = 0;
   bool alive_ = true;
-  bool outside_ = false;      // was outside the screen's area last frame
+  bool outside_ = false;  // was outside the screen's area last frame
   std::int64_t timerAt_[kTimers] = {-1, -1, -1, -1, -1, -1, -1};
   double motionFromX_ = 0, motionFromY_ = 0;  // position before this frame's motion step
   bool movedByMotion_ = false;

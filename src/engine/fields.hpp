@@ -135,26 +135,28 @@ class FieldsOf {
   explicit FieldsOf(FieldTable<Obj>& t) : t_(t) {}
 
   FieldsOf& num(const char* name, double T::*m) {
-    t_.add({name, FieldType::Number, 0,
-            [m](const Obj& o, int) -> Value { return self(o).*m; },
-            [m](Obj& o, int, const Value& v) { if (auto n = asNumber(v)) self(o).*m = *n; }});
+    t_.add({name, FieldType::Number, 0, [m](const Obj& o, int) -> Value { return self(o).*m; },
+            [m](Obj& o, int, const Value& v) {
+              if (auto n = asNumber(v)) self(o).*m = *n;
+            }});
     return *this;
   }
   FieldsOf& integer(const char* name, int T::*m) {
-    t_.add({name, FieldType::Integer, 0,
-            [m](const Obj& o, int) -> Value { return static_cast<double>(self(o).*m); },
-            [m](Obj& o, int, const Value& v) { if (auto n = asInteger(v)) self(o).*m = *n; }});
+    t_.add({name, FieldType::Integer, 0, [m](const Obj& o, int) -> Value { return static_cast<double>(self(o).*m); },
+            [m](Obj& o, int, const Value& v) {
+              if (auto n = asInteger(v)) self(o).*m = *n;
+            }});
     return *this;
   }
   FieldsOf& flag(const char* name, bool T::*m) {
-    t_.add({name, FieldType::Integer, 0,
-            [m](const Obj& o, int) -> Value { return (self(o).*m) ? 1.0 : 0.0; },
-            [m](Obj& o, int, const Value& v) { if (auto n = asNumber(v)) self(o).*m = *n != 0; }});
+    t_.add({name, FieldType::Integer, 0, [m](const Obj& o, int) -> Value { return (self(o).*m) ? 1.0 : 0.0; },
+            [m](Obj& o, int, const Value& v) {
+              if (auto n = asNumber(v)) self(o).*m = *n != 0;
+            }});
     return *this;
   }
   FieldsOf& text(const char* name, std::string T::*m) {
-    t_.add({name, FieldType::Text, 0,
-            [m](const Obj& o, int) -> Value { return self(o).*m; },
+    t_.add({name, FieldType::Text, 0, [m](const Obj& o, int) -> Value { return self(o).*m; },
             [m](Obj& o, int, const Value& v) {
               if (auto s = std::get_if<std::string>(&v)) self(o).*m = *s;
             }});
@@ -179,7 +181,9 @@ class FieldsOf {
     std::array<int, N> T::*m = member;
     t_.add({name, FieldType::Integer, 0,
             [m, i](const Obj& o, int) -> Value { return static_cast<double>((self(o).*m)[i]); },
-            [m, i](Obj& o, int, const Value& v) { if (auto n = asInteger(v)) (self(o).*m)[i] = *n; }});
+            [m, i](Obj& o, int, const Value& v) {
+              if (auto n = asInteger(v)) (self(o).*m)[i] = *n;
+            }});
     return *this;
   }
   template <class B, std::size_t N>
@@ -187,7 +191,9 @@ class FieldsOf {
     std::array<double, N> T::*m = member;  // a base class's array converts
     t_.add({name, FieldType::Number, static_cast<int>(N) - 1,
             [m](const Obj& o, int i) -> Value { return (self(o).*m)[i]; },
-            [m](Obj& o, int i, const Value& v) { if (auto n = asNumber(v)) (self(o).*m)[i] = *n; }});
+            [m](Obj& o, int i, const Value& v) {
+              if (auto n = asNumber(v)) (self(o).*m)[i] = *n;
+            }});
     return *this;
   }
 

@@ -17,8 +17,7 @@ double pointDirection(double px, double py, double qx, double qy) {
 
 double pointDistance(double px, double py, double qx, double qy) { return std::hypot(qx - px, qy - py); }
 
-std::vector<Vec2> placeOutline(const Outline& o, double x, double y, double xscale, double yscale,
-                               double angle) {
+std::vector<Vec2> placeOutline(const Outline& o, double x, double y, double xscale, double yscale, double angle) {
   std::vector<Vec2> out;
   placeOutline(o, x, y, xscale, yscale, angle, out);
   return out;

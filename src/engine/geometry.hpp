@@ -38,8 +38,7 @@ struct Outline {
 
 // The outline placed in the world: scaled about the origin, rotated by angle
 // (degrees counterclockwise), then moved to (x, y).
-std::vector<Vec2> placeOutline(const Outline& o, double x, double y, double xscale, double yscale,
-                               double angle);
+std::vector<Vec2> placeOutline(const Outline& o, double x, double y, double xscale, double yscale, double angle);
 // The same into `out` (cleared first), which keeps its room from call to call.
 void placeOutline(const Outline& o, double x, double y, double xscale, double yscale, double angle,
                   std::vector<Vec2>& out);

@@ -23,8 +23,7 @@ namespace {
 // `to` <- back; state 2 runs in the same frame too: it eases
 // toward `to` (k2) until reached falling, then, with `again`, state 1 and
 // `to` <- again, without, state 0. True when state 2 ends.
-bool riseThenFall(double& v, int& state, double& to, double back, std::optional<double> again, double k1,
-                  double k2) {
+bool riseThenFall(double& v, int& state, double& to, double back, std::optional<double> again, double k1, double k2) {
   if (state == 1) {
     v = easeValue(v, to, k1);
     if (risingReached(v, to)) {
@@ -71,8 +70,7 @@ void knockBackStep(double& x, int& push, double& pushx, bool paused) {
   }
 }
 
-void potentialStep(Entity& e, double tx, double ty, double step,
-                   const std::function<bool(double, double)>& blocked) {
+void potentialStep(Entity& e, double tx, double ty, double step, const std::function<bool(double, double)>& blocked) {
   const double dist = pointDistance(e.x, e.y, tx, ty);
   if (dist <= 0) return;
   const double len = dist < step ? dist : step;

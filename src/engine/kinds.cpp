@@ -82,8 +82,7 @@ bool hasField(const KindInfo& k, std::string_view name) {
   return (!isTimer && k.fields.has(name)) || builtinFields().has(n);
 }
 
-KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt,
-                                std::function<std::unique_ptr<Entity>()> make) {
+KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt, std::function<std::unique_ptr<Entity>()> make) {
   if (auto it = byName_.find(name); it != byName_.end()) {
     KindInfo& old = *kinds_[it->second];
     if (!old.standIn) throw std::logic_error("kind registered twice: " + name);

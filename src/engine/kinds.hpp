@@ -29,7 +29,7 @@ namespace mv {
 using EntityFields = FieldTable<Entity>;
 
 struct ContactDecl {
-  std::string target;  // kind or family name
+  std::string target;    // kind or family name
   int targetIndex = -1;  // resolved by the registry
   std::function<void(Entity& self, Entity& other)> fn;
 };
@@ -113,11 +113,11 @@ class KindRegistry {
       if (!make) make = [] { return std::make_unique<T>(); };
     }
     KindInfo& k = addInfo(std::move(name), opt, std::move(make));
-    if constexpr (requires(FieldsOf<T, Entity>& f) { T::describe(f); }) {
+    if constexpr (requires(FieldsOf<T, Entity> & f) { T::describe(f); }) {
       FieldsOf<T, Entity> f(k.fields);
       T::describe(f);
     }
-    if constexpr (requires(ContactsOf<T>& c) { T::contacts(c); }) {
+    if constexpr (requires(ContactsOf<T> & c) { T::contacts(c); }) {
       ContactsOf<T> c(k.contacts);
       T::contacts(c);
     }
@@ -125,7 +125,9 @@ class KindRegistry {
   }
   // A family: a kind with no entities of its own that others belong to.
   KindInfo& family(std::string name, const char* parent = nullptr);
-  KindInfo& define(std::string name, const KindDef& d, KindOptions opt = {}) { return d.add(*this, std::move(name), opt); }
+  KindInfo& define(std::string name, const KindDef& d, KindOptions opt = {}) {
+    return d.add(*this, std::move(name), opt);
+  }
   // A kind made from the row of a table its name picks (byName throws for a
   // name the table does not hold).
   KindInfo& define(std::string name, KindDef (*byName)(std::string_view), KindOptions opt = {}) {

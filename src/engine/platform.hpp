@@ -37,8 +37,7 @@ class Storage {
   virtual bool exists(std::string_view file) const = 0;
   // The value of key in section, or `fallback` when the file, the key or a
   // usable number is missing.
-  virtual double read(std::string_view file, std::string_view section, std::string_view key,
-                      double fallback) const = 0;
+  virtual double read(std::string_view file, std::string_view section, std::string_view key, double fallback) const = 0;
   virtual bool has(std::string_view file, std::string_view section, std::string_view key) const = 0;
   // Writes keys (in order) in one atomic replacement of the file, read back
   // at once and kept until lasting storage takes them. Returns false when
@@ -61,7 +60,7 @@ class Device {
   virtual ~Device() = default;
   virtual OsKind os() const = 0;
   virtual bool online() const = 0;
-  virtual double tiltY() const = 0;  // -1..1 along the device's y axis
+  virtual double tiltY() const = 0;    // -1..1 along the device's y axis
   virtual int dayOfMonth() const = 0;  // local time, 1..31
 };
 

@@ -29,12 +29,18 @@ std::uint64_t Rng::next() {
 }
 
 int Rng::irange(int a, int b) {
-  if (a > b) { const int t = a; a = b; b = t; }
+  if (a > b) {
+    const int t = a;
+    a = b;
+    b = t;
+  }
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a) + 1;
   // Rejection keeps every value equally likely.
   const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   std::uint64_t r;
-  do { r = next(); } while (r >= limit);
+  do {
+    r = next();
+  } while (r >= limit);
   return static_cast<int>(a + static_cast<std::int64_t>(r % span));
 }
 

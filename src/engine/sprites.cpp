@@ -61,13 +61,12 @@ bool SpriteBank::loadManifestText(std::string_view text, std::vector<std::string
       std::vector<Vec2> pts;
       if (o.contains("rect")) {
         const auto& r = o["rect"];
-        pts = rectOutline(r.at(0).get<double>(), r.at(1).get<double>(), r.at(2).get<double>(),
-                          r.at(3).get<double>()).points;
+        pts = rectOutline(r.at(0).get<double>(), r.at(1).get<double>(), r.at(2).get<double>(), r.at(3).get<double>())
+                  .points;
       } else if (o.contains("circle")) {
         const auto& c = o["circle"];
         const double cx = c.at(0).get<double>(), cy = c.at(1).get<double>(), r = c.at(2).get<double>();
-        for (int i = 0; i < 16; ++i)
-          pts.push_back({cx + r * std::cos(i * kPi / 8), cy + r * std::sin(i * kPi / 8)});
+        for (int i = 0; i < 16; ++i) pts.push_back({cx + r * std::cos(i * kPi / 8), cy + r * std::sin(i * kPi / 8)});
       } else if (o.contains("poly")) {
         for (const auto& p : o["poly"]) pts.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
         pts = convexHull(pts);

@@ -12,9 +12,13 @@ namespace {
 constexpr std::uint64_t kCosmeticStream = 0xC05E71C0FFEE5EEDULL;
 }  // namespace
 
-World::World(const KindRegistry& kinds, const ScreenRegistry& screens, const SpriteBank& sprites,
-             Platform platform, std::unique_ptr<StateRecord> state, std::uint64_t seed)
-    : kinds_(kinds), screens_(screens), sprites_(sprites), platform_(platform), state_(std::move(state)),
+World::World(const KindRegistry& kinds, const ScreenRegistry& screens, const SpriteBank& sprites, Platform platform,
+             std::unique_ptr<StateRecord> state, std::uint64_t seed)
+    : kinds_(kinds),
+      screens_(screens),
+      sprites_(sprites),
+      platform_(platform),
+      state_(std::move(state)),
       rng_(seed),
       cosmetic_(seed ^ kCosmeticStream) {
   if (!kinds_.resolved()) throw std::logic_error("kind registry not resolved");
@@ -196,8 +200,8 @@ double World::sweepEntry(const Entity& mover, const Entity& target) const {
   if (!mover.sprite || !target.sprite) return -1;
   // Placed where the step began, moved along it.
   const Vec2 d = mover.movedByMotion_ ? Vec2{mover.x - mover.motionFromX_, mover.y - mover.motionFromY_} : Vec2{};
-  const std::vector<Vec2> from = placeOutline(mover.sprite->outline, mover.x - d.x, mover.y - d.y, mover.xscale,
-                                              mover.yscale, mover.angle);
+  const std::vector<Vec2> from =
+      placeOutline(mover.sprite->outline, mover.x - d.x, mover.y - d.y, mover.xscale, mover.yscale, mover.angle);
   return mv::sweepEntry(from, d, placed(target));
 }
 

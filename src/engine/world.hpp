@@ -54,8 +54,8 @@ struct Camera {
 
 class World {
  public:
-  World(const KindRegistry& kinds, const ScreenRegistry& screens, const SpriteBank& sprites,
-        Platform platform, std::unique_ptr<StateRecord> state, std::uint64_t seed);
+  World(const KindRegistry& kinds, const ScreenRegistry& screens, const SpriteBank& sprites, Platform platform,
+        std::unique_ptr<StateRecord> state, std::uint64_t seed);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -215,7 +215,7 @@ class World {
 
   std::vector<std::unique_ptr<Entity>> ents_;  // creation order, dead ones until compaction
   std::unordered_map<EntityId, Entity*> byId_;
-  std::vector<std::vector<Entity*>> byKind_;  // per kind index, incl. families
+  std::vector<std::vector<Entity*>> byKind_;                          // per kind index, incl. families
   std::unordered_map<std::string_view, const KindInfo*> kindByName_;  // names owned by the registry
   bool dirty_ = false;
 
@@ -233,11 +233,11 @@ class World {
   };
   std::vector<Candidate> candidates_;
   std::vector<Pair> pairs_;
-  std::vector<char> canContact_;     // kinds x kinds: a has a contact with b's kind or family
-  std::vector<int> contactClass_;                  // per kind: its contact class, -1 in none
-  std::vector<std::vector<int>> classPartners_;    // per class: the classes from it on it has contacts with
-  std::vector<std::vector<Candidate>> byClass_;    // this frame's candidates by class, along x
-  std::vector<int> activeClasses_;                 // classes with candidates this frame
+  std::vector<char> canContact_;                 // kinds x kinds: a has a contact with b's kind or family
+  std::vector<int> contactClass_;                // per kind: its contact class, -1 in none
+  std::vector<std::vector<int>> classPartners_;  // per class: the classes from it on it has contacts with
+  std::vector<std::vector<Candidate>> byClass_;  // this frame's candidates by class, along x
+  std::vector<int> activeClasses_;               // classes with candidates this frame
   bool canContact(const Entity& a, const Entity& b) const {
     return canContact_[static_cast<std::size_t>(a.kind_->index) * kinds_.size() + b.kind_->index] != 0;
   }

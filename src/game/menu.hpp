@@ -31,7 +31,9 @@ class MenuButton : public PopIn {
 
   template <class T>
   static void describe(FieldsOf<T, Entity>& f) {
-    f.num(MV_MEMBER(MenuButton, valx)).num(MV_MEMBER(MenuButton, valy)).num(MV_MEMBER(MenuButton, size))
+    f.num(MV_MEMBER(MenuButton, valx))
+        .num(MV_MEMBER(MenuButton, valy))
+        .num(MV_MEMBER(MenuButton, size))
         .integer(MV_MEMBER(MenuButton, grow));
   }
 

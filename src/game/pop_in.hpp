@@ -19,7 +19,9 @@ class PopIn : public Kind, public Swell {
   // that keep all four. Others list theirs themselves.
   template <class T>
   static FieldsOf<T, Entity>& describePop(FieldsOf<T, Entity>& f) {
-    return f.integer(MV_MEMBER(PopIn, grow)).integer(MV_MEMBER(PopIn, delay)).num(MV_MEMBER(PopIn, size))
+    return f.integer(MV_MEMBER(PopIn, grow))
+        .integer(MV_MEMBER(PopIn, delay))
+        .num(MV_MEMBER(PopIn, size))
         .num(MV_MEMBER(PopIn, size_origin));
   }
 

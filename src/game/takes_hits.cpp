@@ -54,10 +54,8 @@ void ShotTaker::touchBullet(Entity& bullet) {
   for (ShotTaker* t : metBy(world(), bullet, *this)) {
     if (!t->takeBullet(type)) continue;
     t->tookBullet(bullet);
-    if (t->stopsBullets())
-      useUp(bullet);
-    else
-      writeField(bullet, "candmg", 0.0);
+    if (t->stopsBullets()) useUp(bullet);
+    else writeField(bullet, "candmg", 0.0);
     return;
   }
 }

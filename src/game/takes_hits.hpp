@@ -19,8 +19,10 @@ class ShotTaker : public Kind {
   // own contacts after these.
   template <class T>
   static ContactsOf<T>& takeProjectiles(ContactsOf<T>& c) {
-    return c.on("baseball", &ShotTaker::touchBaseball).on("bullet", &ShotTaker::touchBullet)
-        .on("explosion", &ShotTaker::touchExplosion).on("explosion_2", &ShotTaker::touchExplosion);
+    return c.on("baseball", &ShotTaker::touchBaseball)
+        .on("bullet", &ShotTaker::touchBullet)
+        .on("explosion", &ShotTaker::touchExplosion)
+        .on("explosion_2", &ShotTaker::touchExplosion);
   }
 
  protected:

@@ -10,9 +10,9 @@
 // choice would be between a bonus and nothing. The kinds are complete and
 // tested, ready for a screen that leads into a run.
 #include "game/feedback.hpp"
+#include "game/helpers.hpp"
 #include "game/pop_in.hpp"
 #include "menus/kinds.hpp"
-#include "game/helpers.hpp"
 
 namespace mv {
 
@@ -24,9 +24,9 @@ constexpr double kCardBonus = 0.1;  // share of the maximum a card adds
 
 struct CardRow {
   const char* kind;
-  const char* other;   // the card not chosen
+  const char* other;  // the card not chosen
   double SessionState::*raises;
-  const char* key;     // in the profile
+  const char* key;  // in the profile
 };
 constexpr CardRow kCards[] = {
     {"choose_pack", "choose_armor", &SessionState::max_hp, "max_hp"},
@@ -57,8 +57,12 @@ class BonusCard final : public PopIn, public Slide {
   int clicked = 0, canchoose = 1;
 
   static void describe(FieldsOf<BonusCard, Entity>& f) {
-    describePop(f).num(MV_MEMBER(BonusCard, rate)).integer(MV_MEMBER(BonusCard, clicked))
-        .integer(MV_MEMBER(BonusCard, canchoose)).integer(MV_MEMBER(Slide, move)).num(MV_MEMBER(Slide, endhere));
+    describePop(f)
+        .num(MV_MEMBER(BonusCard, rate))
+        .integer(MV_MEMBER(BonusCard, clicked))
+        .integer(MV_MEMBER(BonusCard, canchoose))
+        .integer(MV_MEMBER(Slide, move))
+        .num(MV_MEMBER(Slide, endhere));
   }
 
   void onCreate() override { popAfter(30, 50); }
@@ -118,7 +122,9 @@ class BonusSlider final : public Kind, public Slide {
   int delay = 0;
 
   static void describe(FieldsOf<BonusSlider, Entity>& f) {
-    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere)).integer(MV_MEMBER(Slide, move))
+    f.num(MV_MEMBER(Slide, gohere))
+        .num(MV_MEMBER(Slide, endhere))
+        .integer(MV_MEMBER(Slide, move))
         .integer(MV_MEMBER(BonusSlider, delay));
   }
 

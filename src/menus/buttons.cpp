@@ -5,10 +5,10 @@
 
 #include "engine/sprites.hpp"
 #include "game/feedback.hpp"
+#include "game/helpers.hpp"
 #include "game/menu.hpp"
 #include "menus/kinds.hpp"
 #include "run/kinds.hpp"
-#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
@@ -81,8 +81,11 @@ class StoreTitle : public Kind, public Slide {
   int start = 0;
   double valx = 480, valy = 0;
   static void describe(FieldsOf<StoreTitle, Entity>& f) {
-    f.integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(StoreTitle, start))
-        .num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(StoreTitle, valx)).num(MV_MEMBER(StoreTitle, valy));
+    f.integer(MV_MEMBER(Slide, move))
+        .integer(MV_MEMBER(StoreTitle, start))
+        .num(MV_MEMBER(Slide, gohere))
+        .num(MV_MEMBER(StoreTitle, valx))
+        .num(MV_MEMBER(StoreTitle, valy));
   }
   void onCreate() override {
     valy = y;
@@ -106,8 +109,8 @@ class StoreTitle : public Kind, public Slide {
   void onDraw(Canvas& c) override {
     if (start != 1) return drawSelf(c);
     if (!visible || !sprite) return;
-    c.sprite(*sprite, static_cast<int>(frame) % sprite->frames, world().camera().x + valx,
-             world().camera().y + valy, xscale, yscale, angle, tint, alpha);
+    c.sprite(*sprite, static_cast<int>(frame) % sprite->frames, world().camera().x + valx, world().camera().y + valy,
+             xscale, yscale, angle, tint, alpha);
   }
 };
 

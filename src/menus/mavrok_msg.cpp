@@ -22,7 +22,9 @@ class MavrokMsg final : public Kind, public Slide {
   MavrokMsg() : Slide(480, 1400) {}
   Handle cont;
   static void describe(FieldsOf<MavrokMsg, Entity>& f) {
-    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere)).integer(MV_MEMBER(Slide, move))
+    f.num(MV_MEMBER(Slide, gohere))
+        .num(MV_MEMBER(Slide, endhere))
+        .integer(MV_MEMBER(Slide, move))
         .ref(MV_MEMBER(MavrokMsg, cont));
   }
   void onCreate() override {

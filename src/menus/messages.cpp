@@ -9,17 +9,17 @@
 // taps back. The table says where each panel goes, how fast, and which
 // buttons it carries.
 #include <array>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/sprites.hpp"
 #include "game/feedback.hpp"
+#include "game/helpers.hpp"
 #include "game/pop_in.hpp"
 #include "game/settings.hpp"
 #include "menus/kinds.hpp"
-#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
@@ -40,8 +40,8 @@ struct PanelLinks {
 struct PanelRow {
   const char* kind;
   double kIn, kOut;
-  double endhere;        // x it slides out to; far enough that nothing of it shows
-  bool timed;            // leaves by itself 3 s after arriving (the daily bonus)
+  double endhere;  // x it slides out to; far enough that nothing of it shows
+  bool timed;      // leaves by itself 3 s after arriving (the daily bonus)
   PanelButtonSpot yes, no;
   Handle PanelLinks::*second;  // which link holds the second button
 };
@@ -219,7 +219,10 @@ class DailyPanel : public MessagePanel {
   double show = 0;
 
   static void describe(FieldsOf<DailyPanel, Entity>& f) {
-    describeSlide(f).num(MV_MEMBER(DailyPanel, valx)).num(MV_MEMBER(DailyPanel, valy)).integer(MV_MEMBER(DailyPanel, add));
+    describeSlide(f)
+        .num(MV_MEMBER(DailyPanel, valx))
+        .num(MV_MEMBER(DailyPanel, valy))
+        .integer(MV_MEMBER(DailyPanel, add));
     f.num(MV_MEMBER(DailyPanel, show)).integer(MV_MEMBER(DailyPanel, start)).integer(MV_MEMBER(DailyPanel, paid));
   }
 

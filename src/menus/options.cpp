@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "game/pop_in.hpp"
-#include "game/menu.hpp"
-#include "menus/kinds.hpp"
 #include "game/helpers.hpp"
+#include "game/menu.hpp"
+#include "game/pop_in.hpp"
+#include "menus/kinds.hpp"
 
 namespace mv {
 
@@ -25,7 +25,9 @@ class Switch : public Breathing {
 
   template <class T>
   static FieldsOf<T, Entity>& describeSwitch(FieldsOf<T, Entity>& f) {
-    return f.num(MV_MEMBER(Switch, click)).integer(MV_MEMBER(Switch, grow)).num(MV_MEMBER(Switch, size))
+    return f.num(MV_MEMBER(Switch, click))
+        .integer(MV_MEMBER(Switch, grow))
+        .num(MV_MEMBER(Switch, size))
         .num(MV_MEMBER(Switch, rate));
   }
 
@@ -77,9 +79,7 @@ class GoreSwitch : public Switch {
 class MusicSwitch : public Switch {
  public:
   int is_play = 1;
-  static void describe(FieldsOf<MusicSwitch, Entity>& f) {
-    describeSwitch(f).integer(MV_MEMBER(MusicSwitch, is_play));
-  }
+  static void describe(FieldsOf<MusicSwitch, Entity>& f) { describeSwitch(f).integer(MV_MEMBER(MusicSwitch, is_play)); }
   void onCreate() override {
     is_play = world().audio().musicPlaying() ? 1 : 0;
     Switch::onCreate();

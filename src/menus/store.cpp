@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "game/settings.hpp"
+#include "game/helpers.hpp"
 #include "game/menu.hpp"
+#include "game/settings.hpp"
 #include "menus/kinds.hpp"
 #include "player/arsenal.hpp"
-#include "run/kinds.hpp"
-#include "game/helpers.hpp"
 #include "player/state.hpp"
+#include "run/kinds.hpp"
 
 namespace mv {
 
@@ -46,18 +46,18 @@ struct StoreRow {
   const char* kind;
   Offer offer;
   Currency currency;
-  double price;        // 0: not sold (the revolver); the health upgrade's comes by stage
-  int weapon;          // the gun's weapon type
+  double price;                   // 0: not sold (the revolver); the health upgrade's comes by stage
+  int weapon;                     // the gun's weapon type
   double SessionState::*unlocks;  // the unlock's flag; its profile key is `key`
   const char* key;
-  double size;         // the pop-in's peak
+  double size;  // the pop-in's peak
   int delayLo, delayHi;
-  double kUp, kDown;   // the pop-in's ease factors
-  double bounce;       // the swell a purchase gives, from scale 0.9; 0 for none
-  int stillGrow;       // `grow` while standing still
-  bool rearms;         // a touch spends the re-arm level (10 frames)
-  int shake;           // camera shake of a purchase
-  const char* sound;   // of a purchase; nullptr for none
+  double kUp, kDown;        // the pop-in's ease factors
+  double bounce;            // the swell a purchase gives, from scale 0.9; 0 for none
+  int stillGrow;            // `grow` while standing still
+  bool rearms;              // a touch spends the re-arm level (10 frames)
+  int shake;                // camera shake of a purchase
+  const char* sound;        // of a purchase; nullptr for none
   const char* achievement;  // posted once with the purchase, when signed in
 };
 
@@ -129,7 +129,9 @@ class StoreItem final : public PopIn {
   double canclick = 1;
 
   static void describe(FieldsOf<StoreItem, Entity>& f) {
-    f.integer(MV_MEMBER(StoreItem, val)).num(MV_MEMBER(StoreItem, price)).integer(MV_MEMBER(StoreItem, have))
+    f.integer(MV_MEMBER(StoreItem, val))
+        .num(MV_MEMBER(StoreItem, price))
+        .integer(MV_MEMBER(StoreItem, have))
         .num(MV_MEMBER(StoreItem, canclick));
     describeSwell(f);
   }
@@ -241,8 +243,7 @@ class StoreItem final : public PopIn {
     World& w = world();
     std::vector<KeyWrite> writes;
     const bool firstUnlock = row_.offer == Offer::Unlock && g.mavr_msg == 0;
-    const bool postsAchievement =
-        row_.achievement && w.games().signInStatus() == 1 && g.bombs_away == 0;
+    const bool postsAchievement = row_.achievement && w.games().signInStatus() == 1 && g.bombs_away == 0;
     switch (row_.offer) {
       case Offer::Gun:
         writes.push_back({kGunsFile, kGunsSection, wephaveKey(val), &g.part<PlayerState>().wephave[val], 1});

@@ -7,20 +7,20 @@
 #include <string>
 
 #include "game/feedback.hpp"
+#include "game/helpers.hpp"
 #include "game/kind.hpp"
 #include "game/weapon_numbers.hpp"
 #include "menus/kinds.hpp"
-#include "progress/rewards.hpp"
-#include "game/helpers.hpp"
-#include "session/flow.hpp"
 #include "player/state.hpp"
+#include "progress/rewards.hpp"
+#include "session/flow.hpp"
 
 namespace mv {
 
 namespace {
 
-constexpr double kOffRight = 2000;   // where cards wait and leave to
-constexpr double kMarkerRadius = 36; // the marker's ring at scale 1
+constexpr double kOffRight = 2000;    // where cards wait and leave to
+constexpr double kMarkerRadius = 36;  // the marker's ring at scale 1
 constexpr double kFinishStar = 10;
 // The bottle count rests at the foot of the street, in the middle: the
 // moving lesson leaves the player at the top of his walk, where a card in

@@ -9,8 +9,8 @@
 
 #include "game/kind.hpp"
 #include "game/saved_values.hpp"
-#include "player/kinds.hpp"
 #include "player/arsenal.hpp"
+#include "player/kinds.hpp"
 #include "player/state.hpp"
 
 namespace mv {

@@ -13,15 +13,15 @@ enum class Projectile { Bullet, Baseball, Rocket };
 
 struct WeaponRow {
   int num;
-  const char* name;     // wep[n]
-  const char* kind;     // the weapon entity
-  const char* hud;      // its display
-  int maxammo;          // wepmaxammo = starting wepammo
-  int rate;             // weprate: frames between shots, less one
-  const char* ridesOn;  // the player form it attaches to
-  double xoff;          // x offset from that form
-  bool automatic;       // fires while held, else once per touch-down
-  double delay;         // start delay in seconds when not at the run's opening
+  const char* name;         // wep[n]
+  const char* kind;         // the weapon entity
+  const char* hud;          // its display
+  int maxammo;              // wepmaxammo = starting wepammo
+  int rate;                 // weprate: frames between shots, less one
+  const char* ridesOn;      // the player form it attaches to
+  double xoff;              // x offset from that form
+  bool automatic;           // fires while held, else once per touch-down
+  double delay;             // start delay in seconds when not at the run's opening
   const char* deploySound;  // at creation, priority 10; nullptr for none
   double muzzleX, muzzleY;  // muzzle offset in the unrotated weapon
   const char* fireSound;

@@ -116,8 +116,7 @@ class Weapon : public Kind {
     attach();
     const Touch& t = world().touch();
     const bool trigger = row_.automatic ? t.held : t.begun;
-    if (trigger && t.x >= kFieldMinX && t.y >= kFieldMinY && !paused() && g.wepammo[val] > 0 &&
-        g.wepcan[val] == 1)
+    if (trigger && t.x >= kFieldMinX && t.y >= kFieldMinY && !paused() && g.wepammo[val] > 0 && g.wepcan[val] == 1)
       shoot(t.worldX, t.worldY);
     // A weapon that is shrinking away still fires (above).
     if (die == 1) {

@@ -1,8 +1,8 @@
 // The player forms: the walk along the left strip, bites, the countdown at
 // a run's start, death, and the form changes.
+#include "player/arsenal.hpp"
 #include "player/form.hpp"
 #include "player/kinds.hpp"
-#include "player/arsenal.hpp"
 #include "player/state.hpp"
 
 namespace mv {

@@ -22,7 +22,7 @@ KindDef shootArea();
 KindDef wepCtrl();
 KindDef weapon(std::string_view name);     // a row of the weapon table, by kind
 KindDef weaponHud(std::string_view name);  // a row of the weapon table, by display
-KindDef tutorialRevolver();                 // the revolver's row, for the tutorial
+KindDef tutorialRevolver();                // the revolver's row, for the tutorial
 KindDef refire();
 KindDef muzzleFire();
 KindDef bullet();

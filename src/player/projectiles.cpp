@@ -70,9 +70,8 @@ class Baseball : public Kind, public Swell {
 // fail for a body missing here. Body 5 does not (nor cans, papers and
 // bottles); it is named so that it is skipped even if the bodies join the
 // zombie family.
-constexpr const char* kRocketStoppers[] = {"mine",        "bin",           "mailbox",       "shield",
-                                           "zombie",      "zombie_body",   "zombie_body_2", "zombie_body_3",
-                                           "zombie_body_4"};
+constexpr const char* kRocketStoppers[] = {"mine",        "bin",           "mailbox",       "shield",       "zombie",
+                                           "zombie_body", "zombie_body_2", "zombie_body_3", "zombie_body_4"};
 constexpr const char* kRocketPassesThrough = "zombie_body_5";
 constexpr double kExplodeX = 905;
 

@@ -5,7 +5,6 @@
 
 namespace mv {
 
-
 // Removed once this far outside the screen's top or left edge (a touch left
 // of the muzzle fires backwards; nothing else removes those).
 inline constexpr double kOffscreenMargin = 100;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/pop_in.hpp"
-#include "player/kinds.hpp"
 #include "player/arsenal.hpp"
+#include "player/kinds.hpp"
 #include "player/state.hpp"
 
 namespace mv {
@@ -60,6 +60,8 @@ class WeaponHud : public PopIn {
 
 }  // namespace
 
-KindDef weaponHud(std::string_view name) { return kindDef<WeaponHud>(rowNamed(kWeaponTable, &WeaponRow::hud, name).num); }
+KindDef weaponHud(std::string_view name) {
+  return kindDef<WeaponHud>(rowNamed(kWeaponTable, &WeaponRow::hud, name).num);
+}
 
 }  // namespace mv

@@ -13,11 +13,11 @@
 #include <algorithm>
 
 #include "game/feedback.hpp"
+#include "game/hud_spots.hpp"
 #include "game/kind.hpp"
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
 #include "powerups/tip.hpp"
-#include "game/hud_spots.hpp"
 
 namespace mv {
 

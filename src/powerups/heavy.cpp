@@ -5,10 +5,10 @@
 // with the Mavrok colours (mavrok_fade, defined in kinds.cpp).
 #include <array>
 
+#include "game/helpers.hpp"
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
 #include "powerups/street_pickup.hpp"
-#include "game/helpers.hpp"
 #include "street/drops.hpp"
 #include "zombies/waves.hpp"
 
@@ -106,8 +106,8 @@ class HeavyPickup final : public StreetPickup {
 // --- RageCtrl -------------------------------------------------------------------
 
 constexpr int kRageLimit = 10;
-constexpr Window kRageY1{124, 488};   // the lone zombie_head of timer 1
-constexpr Window kRageY2{136, 490};   // the zombie_head_2 groups of timer 0
+constexpr Window kRageY1{124, 488};  // the lone zombie_head of timer 1
+constexpr Window kRageY2{136, 490};  // the zombie_head_2 groups of timer 0
 constexpr Window kRageFirstX{980, 1100};
 
 // Timer 0's groups of zombie_head_2 by the die `more` (0..20): where each

@@ -13,10 +13,10 @@ namespace mv {
 void registerPowerups(KindRegistry& k, ScreenRegistry& s);
 
 KindDef healthPack();
-KindDef tipMarker();  // every pickup's marker, each under its own name
+KindDef tipMarker();                         // every pickup's marker, each under its own name
 KindDef heavyPickup(std::string_view name);  // a row of the heavy pickups' table
 KindDef rageCtrl();
-KindDef mavrokTitle(std::string_view name);  // a row of the banners' table
+KindDef mavrokTitle(std::string_view name);   // a row of the banners' table
 KindDef storedPickup(std::string_view name);  // a row of the stored power-ups' table, by pickup
 KindDef stockButton(std::string_view name);   // the same rows, by button
 KindDef airstrikeCtrl();

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "game/counting.hpp"
+#include "game/helpers.hpp"
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
 #include "powerups/street_pickup.hpp"
-#include "street/drops.hpp"
 #include "run/pause.hpp"
-#include "game/helpers.hpp"
+#include "street/drops.hpp"
 #include "zombies/zombie.hpp"
 
 namespace mv {
@@ -32,9 +32,9 @@ struct StoredRow {
   const char* button;
   const char* otherButton;
   double SessionState::*stock;
-  bool locked;     // the airstrike: shows only unlocked, and only in a running run
-  bool explains;   // the pulse: the first one ever pauses the run to explain itself
-  double rise;     // the button's `canclick` gained per frame
+  bool locked;    // the airstrike: shows only unlocked, and only in a running run
+  bool explains;  // the pulse: the first one ever pauses the run to explain itself
+  double rise;    // the button's `canclick` gained per frame
   UseFn use;
 };
 

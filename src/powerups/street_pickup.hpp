@@ -28,7 +28,9 @@ class StreetRider : public Kind, public Swell {
 
   template <class T>
   static FieldsOf<T, Entity>& describeRider(FieldsOf<T, Entity>& f) {
-    return describeSwell(f).num(MV_MEMBER(StreetRider, size_die)).integer(MV_MEMBER(StreetRider, die))
+    return describeSwell(f)
+        .num(MV_MEMBER(StreetRider, size_die))
+        .integer(MV_MEMBER(StreetRider, die))
         .integer(MV_MEMBER(StreetRider, delay));
   }
 

@@ -3,10 +3,10 @@
 // the rescue banner slides through, then the escort badge runs the escort
 // for 30 s and 20 frames, shows its tick, brings the main form back and,
 // 3 s later, slides away paying 500 stars.
+#include "game/helpers.hpp"
 #include "player/form.hpp"
 #include "powerups/kinds.hpp"
 #include "powerups/street_pickup.hpp"
-#include "game/helpers.hpp"
 
 namespace mv {
 
@@ -19,9 +19,7 @@ class Survivor final : public StreetRider {
   Survivor() : StreetRider(1.4) {}
   int hit = 1;  // can still be rescued
 
-  static void describe(FieldsOf<Survivor, Entity>& f) {
-    describeRider(f).integer(MV_MEMBER(Survivor, hit));
-  }
+  static void describe(FieldsOf<Survivor, Entity>& f) { describeRider(f).integer(MV_MEMBER(Survivor, hit)); }
   static void contacts(ContactsOf<Survivor>& c) { c.on("player_main", &Survivor::touchPlayer); }
 
   void onCreate() override {

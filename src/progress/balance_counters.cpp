@@ -30,7 +30,9 @@ class BalanceCounter final : public PopIn {
 
   static void describe(FieldsOf<BalanceCounter, Entity>& f) {
     f.num(MV_MEMBER(BalanceCounter, valx)).num(MV_MEMBER(BalanceCounter, valy));
-    describeSwell(f).num(MV_MEMBER(BalanceCounter, rate)).integer(MV_MEMBER(BalanceCounter, start))
+    describeSwell(f)
+        .num(MV_MEMBER(BalanceCounter, rate))
+        .integer(MV_MEMBER(BalanceCounter, start))
         .num(MV_MEMBER(BalanceCounter, show_stars));
   }
 

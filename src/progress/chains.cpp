@@ -100,7 +100,9 @@ class ChainBanner final : public Kind, public Slide {
   double starty = 0;
 
   static void describe(FieldsOf<ChainBanner, Entity>& f) {
-    f.integer(MV_MEMBER(Slide, move)).num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere))
+    f.integer(MV_MEMBER(Slide, move))
+        .num(MV_MEMBER(Slide, gohere))
+        .num(MV_MEMBER(Slide, endhere))
         .num(MV_MEMBER(ChainBanner, starty));
   }
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/feedback.hpp"
+#include "game/helpers.hpp"
 #include "game/kind.hpp"
 #include "game/saved_values.hpp"
 #include "progress/goals.hpp"
 #include "progress/kinds.hpp"
-#include "game/helpers.hpp"
 #include "progress/state.hpp"
 
 namespace mv {
@@ -78,12 +78,19 @@ class GoalCard final : public Kind, public Slide {
   Handle tick;
 
   static void describe(FieldsOf<GoalCard, Entity>& f) {
-    f.integer(MV_MEMBER(GoalCard, val)).num(MV_MEMBER(GoalCard, want)).num(MV_MEMBER(GoalCard, have))
-        .num(MV_MEMBER(GoalCard, need)).integer(MV_MEMBER(GoalCard, valid))
+    f.integer(MV_MEMBER(GoalCard, val))
+        .num(MV_MEMBER(GoalCard, want))
+        .num(MV_MEMBER(GoalCard, have))
+        .num(MV_MEMBER(GoalCard, need))
+        .integer(MV_MEMBER(GoalCard, valid))
         .integer(MV_MEMBER(GoalCard, is_done));
-    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(GoalCard, starty)).num(MV_MEMBER(Slide, endhere))
-        .integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(GoalCard, start))
-        .ref(MV_MEMBER(GoalCard, tick)).integer(MV_MEMBER(GoalCard, right));
+    f.num(MV_MEMBER(Slide, gohere))
+        .num(MV_MEMBER(GoalCard, starty))
+        .num(MV_MEMBER(Slide, endhere))
+        .integer(MV_MEMBER(Slide, move))
+        .integer(MV_MEMBER(GoalCard, start))
+        .ref(MV_MEMBER(GoalCard, tick))
+        .integer(MV_MEMBER(GoalCard, right));
   }
 
   void onCreate() override {
@@ -161,10 +168,9 @@ class GoalCard final : public Kind, public Slide {
     if (start < 1) return;
     constexpr Color kInk{20, 20, 20};
     if (valid == 1)
-      c.text("hud_mid", std::to_string(static_cast<long long>(std::ceil(need))) + " more to go!", x - 165, y + 17,
-             kInk, alpha, Align::Left);
-    else
-      c.text("hud_mid", "Done!", x - 165, y + 16, kInk, alpha, Align::Left);
+      c.text("hud_mid", std::to_string(static_cast<long long>(std::ceil(need))) + " more to go!", x - 165, y + 17, kInk,
+             alpha, Align::Left);
+    else c.text("hud_mid", "Done!", x - 165, y + 16, kInk, alpha, Align::Left);
   }
 
  private:
@@ -190,7 +196,9 @@ class Tick final : public Kind, public Swell {
   int move = 0;
 
   static void describe(FieldsOf<Tick, Entity>& f) {
-    f.ref(MV_MEMBER(Tick, goal_id)).num(MV_MEMBER(Tick, go_x)).num(MV_MEMBER(Tick, go_y))
+    f.ref(MV_MEMBER(Tick, goal_id))
+        .num(MV_MEMBER(Tick, go_x))
+        .num(MV_MEMBER(Tick, go_y))
         .integer(MV_MEMBER(Tick, move));
     describeSwell(f);
   }

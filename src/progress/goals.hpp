@@ -12,9 +12,9 @@ struct GoalRow {
   const char* label;
   double target;
   double ProgressState::*counter;
-  const char* kind;  // its card
-  int frame;         // of the card's picture
-  const char* next;  // the card that follows it, or null
+  const char* kind;           // its card
+  int frame;                  // of the card's picture
+  const char* next;           // the card that follows it, or null
   bool opensShields = false;  // its card starts the counting of shields
 };
 

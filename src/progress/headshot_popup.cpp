@@ -16,8 +16,10 @@ class HeadshotPopup : public Kind, public Slide {
   double fade_out = 0.01;
 
   static void describe(FieldsOf<HeadshotPopup, Entity>& f) {
-    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere))
-        .integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(HeadshotPopup, fade))
+    f.num(MV_MEMBER(Slide, gohere))
+        .num(MV_MEMBER(Slide, endhere))
+        .integer(MV_MEMBER(Slide, move))
+        .integer(MV_MEMBER(HeadshotPopup, fade))
         .num(MV_MEMBER(HeadshotPopup, fade_out));
   }
 

@@ -7,11 +7,11 @@
 
 #include "game/counting.hpp"
 #include "game/feedback.hpp"
-#include "game/pop_in.hpp"
+#include "game/helpers.hpp"
 #include "game/menu.hpp"
+#include "game/pop_in.hpp"
 #include "progress/kinds.hpp"
 #include "progress/ranks.hpp"
-#include "game/helpers.hpp"
 
 namespace mv {
 
@@ -88,8 +88,7 @@ class FlyingRedStar final : public Kind, public Swell {
   int move = 0, die = 0;
   double gox = 0, goy = 0;
   static void describe(FieldsOf<FlyingRedStar, Entity>& f) {
-    f.integer(MV_MEMBER(FlyingRedStar, move)).num(MV_MEMBER(FlyingRedStar, gox))
-        .num(MV_MEMBER(FlyingRedStar, goy));
+    f.integer(MV_MEMBER(FlyingRedStar, move)).num(MV_MEMBER(FlyingRedStar, gox)).num(MV_MEMBER(FlyingRedStar, goy));
     describeSwell(f).integer(MV_MEMBER(FlyingRedStar, die));
   }
   // Still owed to the balance.

@@ -26,8 +26,7 @@ void saveRank(World& w, const GameRecord& g, bool withThreshold) {
   if (withThreshold)
     w.storage().write("init.ini", "Main",
                       {{"xp", g.xp}, {"rank", g.rank}, {"next_xp", g.next_xp}, {kStarsOwedKey, g.stars_to_get}});
-  else
-    w.storage().write("init.ini", "Main", {{"xp", g.xp}, {"rank", g.rank}});
+  else w.storage().write("init.ini", "Main", {{"xp", g.xp}, {"rank", g.rank}});
 }
 
 std::string_view rankFont(double rank) {

@@ -22,5 +22,4 @@ Entity* showHeadshot(World& w) {
   return w.create("headshot", -2000, w.screenH() / 2);
 }
 
-
 }  // namespace mv

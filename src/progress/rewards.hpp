@@ -17,5 +17,4 @@ Entity* giveXp(World& w, double x, double y, int amount);
 // it one banner reward). Returns the new banner or null.
 Entity* showHeadshot(World& w);
 
-
 }  // namespace mv

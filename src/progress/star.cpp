@@ -2,10 +2,10 @@
 // and then flies up past the star counter, shrinking away. Its stars count
 // the moment it starts to fly.
 #include "game/feedback.hpp"
+#include "game/hud_spots.hpp"
 #include "game/kind.hpp"
 #include "progress/kinds.hpp"
 #include "progress/rewards.hpp"
-#include "game/hud_spots.hpp"
 
 namespace mv {
 
@@ -23,8 +23,12 @@ class Star : public Kind, public Swell {
   double spin_to = 360, spin_origin = 0.1;
 
   static void describe(FieldsOf<Star, Entity>& f) {
-    describeSwell(f).num(MV_MEMBER(Star, size_die)).num(MV_MEMBER(Star, add)).integer(MV_MEMBER(Star, spin))
-        .num(MV_MEMBER(Star, spin_to)).num(MV_MEMBER(Star, spin_origin));
+    describeSwell(f)
+        .num(MV_MEMBER(Star, size_die))
+        .num(MV_MEMBER(Star, add))
+        .integer(MV_MEMBER(Star, spin))
+        .num(MV_MEMBER(Star, spin_to))
+        .num(MV_MEMBER(Star, spin_origin));
   }
 
   void onCreate() override {

@@ -23,8 +23,10 @@ struct ProgressState {
 
   template <class F>
   static void describe(F& f) {
-    f.num(MV_MEMBER(ProgressState, goal_headshots)).num(MV_MEMBER(ProgressState, goal_mailbox))
-        .num(MV_MEMBER(ProgressState, goal_bottle)).num(MV_MEMBER(ProgressState, goal_shield))
+    f.num(MV_MEMBER(ProgressState, goal_headshots))
+        .num(MV_MEMBER(ProgressState, goal_mailbox))
+        .num(MV_MEMBER(ProgressState, goal_bottle))
+        .num(MV_MEMBER(ProgressState, goal_shield))
         .num(MV_MEMBER(ProgressState, can_shield))
         .nums(MV_MEMBER(ProgressState, goal_done))
         .nums(MV_MEMBER(ProgressState, goal_want));

@@ -7,10 +7,10 @@
 #include "engine/kinds.hpp"
 #include "game/counting.hpp"
 #include "game/feedback.hpp"
+#include "game/helpers.hpp"
 #include "game/kind.hpp"
 #include "progress/kinds.hpp"
 #include "progress/ranks.hpp"
-#include "game/helpers.hpp"
 
 namespace mv {
 
@@ -30,8 +30,11 @@ class XpBar final : public Kind, public Swell {
   double go_xp = 0, show_xp = 0, amt = 0;
 
   static void describe(FieldsOf<XpBar, Entity>& f) {
-    describeSwell(f).integer(MV_MEMBER(XpBar, start)).num(MV_MEMBER(XpBar, go_xp))
-        .num(MV_MEMBER(XpBar, show_xp)).num(MV_MEMBER(XpBar, amt));
+    describeSwell(f)
+        .integer(MV_MEMBER(XpBar, start))
+        .num(MV_MEMBER(XpBar, go_xp))
+        .num(MV_MEMBER(XpBar, show_xp))
+        .num(MV_MEMBER(XpBar, amt));
   }
 
   void onCreate() override {

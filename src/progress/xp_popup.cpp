@@ -10,8 +10,8 @@ namespace {
 
 struct XpRow {
   const char* kind;
-  int frame;   // of the shared XP picture
-  int amount;  // added to xp_lvl at creation
+  int frame;      // of the shared XP picture
+  int amount;     // added to xp_lvl at creation
   bool hudDepth;  // false: keeps the depth its creator gave it
 };
 constexpr XpRow kXpRows[] = {
@@ -29,10 +29,11 @@ class XpPopup : public Kind, public Swell {
   double fade_out = 0.01;
 
   static void describe(FieldsOf<XpPopup, Entity>& f) {
-    f.num(MV_MEMBER(XpPopup, starty)).num(MV_MEMBER(XpPopup, movey)).num(MV_MEMBER(XpPopup, target))
+    f.num(MV_MEMBER(XpPopup, starty))
+        .num(MV_MEMBER(XpPopup, movey))
+        .num(MV_MEMBER(XpPopup, target))
         .integer(MV_MEMBER(XpPopup, move));
-    describeSwell(f).integer(MV_MEMBER(XpPopup, fade))
-        .num(MV_MEMBER(XpPopup, fade_out));
+    describeSwell(f).integer(MV_MEMBER(XpPopup, fade)).num(MV_MEMBER(XpPopup, fade_out));
   }
 
   void onCreate() override {

@@ -6,8 +6,8 @@
 
 #include "game/feedback.hpp"
 #include "game/kind.hpp"
-#include "run/kinds.hpp"
 #include "run/hud.hpp"
+#include "run/kinds.hpp"
 
 namespace mv {
 

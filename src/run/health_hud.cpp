@@ -22,9 +22,7 @@ class HealthHud : public PopIn {
 
   HealthHud() : PopIn(1.5, 1) {}
 
-  static void describe(FieldsOf<HealthHud, Entity>& f) {
-    describePop(f).integer(MV_MEMBER(HealthHud, start));
-  }
+  static void describe(FieldsOf<HealthHud, Entity>& f) { describePop(f).integer(MV_MEMBER(HealthHud, start)); }
 
   void onCreate() override {
     x += kHealthHudStep;

@@ -1,9 +1,9 @@
 // The darkening overlays: `dark` behind messages, `dark_start` behind the
 // start countdown. Both fade in to `fade_to`, hold, and fade out once told
 // to die.
+#include "game/helpers.hpp"
 #include "game/kind.hpp"
 #include "run/kinds.hpp"
-#include "game/helpers.hpp"
 
 namespace mv {
 
@@ -71,7 +71,8 @@ bool darkenedByMessage(const World& w) {
   // already looks free.
   constexpr double kMostlyFaded = 0.25;
   bool veiled = false;
-  w.each<Darkening>("dark", [&](const Darkening& d) { veiled = veiled || d.die == 0 || d.alpha >= kMostlyFaded * d.fade_to; });
+  w.each<Darkening>("dark",
+                    [&](const Darkening& d) { veiled = veiled || d.die == 0 || d.alpha >= kMostlyFaded * d.fade_to; });
   return veiled;
 }
 KindDef darkStart() { return kindDef<DarkStart>(); }

@@ -1,11 +1,11 @@
 // The pause: the button in the top-left corner, the message that slides in
 // over a dark overlay, and its continue and end buttons.
+#include "run/pause.hpp"
 #include "game/feedback.hpp"
+#include "game/helpers.hpp"
 #include "game/pop_in.hpp"
 #include "game/register.hpp"
 #include "run/kinds.hpp"
-#include "run/pause.hpp"
-#include "game/helpers.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
@@ -29,9 +29,7 @@ class PauseButton : public PopIn {
 
   PauseButton() : PopIn(1.3, 1) {}
 
-  static void describe(FieldsOf<PauseButton, Entity>& f) {
-    describePop(f).integer(MV_MEMBER(PauseButton, click));
-  }
+  static void describe(FieldsOf<PauseButton, Entity>& f) { describePop(f).integer(MV_MEMBER(PauseButton, click)); }
 
   void onCreate() override {
     popAfter(10, 30);
@@ -92,9 +90,7 @@ class EndButton : public PanelButton {
  public:
   Handle cont;  // the continue button
 
-  static void describe(FieldsOf<EndButton, Entity>& f) {
-    describePanelButton(f).ref(MV_MEMBER(EndButton, cont));
-  }
+  static void describe(FieldsOf<EndButton, Entity>& f) { describePanelButton(f).ref(MV_MEMBER(EndButton, cont)); }
 
   // The run is dropped: nothing of it is banked or saved.
   void onTouchReleased() override {
@@ -117,8 +113,11 @@ class PauseMsg : public Kind, public Slide {
   Handle close, cont;
 
   static void describe(FieldsOf<PauseMsg, Entity>& f) {
-    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere)).integer(MV_MEMBER(Slide, move))
-        .ref(MV_MEMBER(PauseMsg, close)).ref(MV_MEMBER(PauseMsg, cont));
+    f.num(MV_MEMBER(Slide, gohere))
+        .num(MV_MEMBER(Slide, endhere))
+        .integer(MV_MEMBER(Slide, move))
+        .ref(MV_MEMBER(PauseMsg, close))
+        .ref(MV_MEMBER(PauseMsg, cont));
   }
 
   void onCreate() override {

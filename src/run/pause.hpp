@@ -6,7 +6,6 @@
 
 namespace mv {
 
-
 // The two directors that feed a run: zombies and mines, props and
 // survivors. Whatever stops play removes both; resuming brings new ones,
 // which start all their timers afresh.

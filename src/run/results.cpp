@@ -8,10 +8,10 @@
 
 #include "game/counting.hpp"
 #include "game/feedback.hpp"
-#include "game/pop_in.hpp"
-#include "run/kinds.hpp"
-#include "game/settings.hpp"
 #include "game/helpers.hpp"
+#include "game/pop_in.hpp"
+#include "game/settings.hpp"
+#include "run/kinds.hpp"
 #include "session/flow.hpp"
 
 namespace mv {
@@ -47,9 +47,14 @@ class DieMsg : public Kind, public Slide {
   int start = 0;
   Handle cont;
   static void describe(FieldsOf<DieMsg, Entity>& f) {
-    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(DieMsg, dist_main)).num(MV_MEMBER(DieMsg, show_dist))
-        .num(MV_MEMBER(DieMsg, show_best)).num(MV_MEMBER(DieMsg, show_stars))
-        .num(MV_MEMBER(DieMsg, stars_main)).integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(DieMsg, start))
+    f.num(MV_MEMBER(Slide, gohere))
+        .num(MV_MEMBER(DieMsg, dist_main))
+        .num(MV_MEMBER(DieMsg, show_dist))
+        .num(MV_MEMBER(DieMsg, show_best))
+        .num(MV_MEMBER(DieMsg, show_stars))
+        .num(MV_MEMBER(DieMsg, stars_main))
+        .integer(MV_MEMBER(Slide, move))
+        .integer(MV_MEMBER(DieMsg, start))
         .ref(MV_MEMBER(DieMsg, cont));
   }
 
@@ -156,7 +161,8 @@ class ContinueButton : public PopIn {
  public:
   ContinueButton() : PopIn(1.5, 1) {}
   static void describe(FieldsOf<ContinueButton, Entity>& f) {
-    f.integer(MV_MEMBER(ContinueButton, grow)).num(MV_MEMBER(ContinueButton, size))
+    f.integer(MV_MEMBER(ContinueButton, grow))
+        .num(MV_MEMBER(ContinueButton, size))
         .num(MV_MEMBER(ContinueButton, size_origin));
   }
   void onCreate() override { popAfter(10, 25); }
@@ -186,9 +192,12 @@ class TapPrompt : public Kind, public Slide {
   double fade_to = 1, fade_out = 0.2, canclick = 1;
   int fade = 0;
   static void describe(FieldsOf<TapPrompt, Entity>& f) {
-    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(TapPrompt, fade_to))
-        .num(MV_MEMBER(TapPrompt, fade_out)).num(MV_MEMBER(TapPrompt, canclick))
-        .integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(TapPrompt, fade));
+    f.num(MV_MEMBER(Slide, gohere))
+        .num(MV_MEMBER(TapPrompt, fade_to))
+        .num(MV_MEMBER(TapPrompt, fade_out))
+        .num(MV_MEMBER(TapPrompt, canclick))
+        .integer(MV_MEMBER(Slide, move))
+        .integer(MV_MEMBER(TapPrompt, fade));
   }
   void onCreate() override {
     gohere = world().screenW() / 2;

@@ -21,8 +21,7 @@ class StarHud : public PopIn {
   StarHud() : PopIn(1.5, 1) {}
 
   static void describe(FieldsOf<StarHud, Entity>& f) {
-    describePop(f).num(MV_MEMBER(StarHud, rate)).integer(MV_MEMBER(StarHud, start))
-        .num(MV_MEMBER(StarHud, stars_show));
+    describePop(f).num(MV_MEMBER(StarHud, rate)).integer(MV_MEMBER(StarHud, start)).num(MV_MEMBER(StarHud, stars_show));
   }
 
   void onCreate() override {

@@ -1,10 +1,10 @@
 // The interstitial between runs and the game-service buttons of the menu.
-#include "game/pop_in.hpp"
-#include "session/kinds.hpp"
-#include "game/settings.hpp"
-#include "game/menu.hpp"
 #include "game/helpers.hpp"
+#include "game/menu.hpp"
+#include "game/pop_in.hpp"
+#include "game/settings.hpp"
 #include "session/flow.hpp"
+#include "session/kinds.hpp"
 
 namespace mv {
 
@@ -41,9 +41,12 @@ class SignInButton : public PopIn {
   double size_die = 0.01, rate = 0.4;
   SignInButton() : PopIn(1.3, 1) {}
   static void describe(FieldsOf<SignInButton, Entity>& f) {
-    f.integer(MV_MEMBER(SignInButton, grow)).integer(MV_MEMBER(SignInButton, die))
-        .integer(MV_MEMBER(SignInButton, click)).num(MV_MEMBER(SignInButton, size))
-        .num(MV_MEMBER(SignInButton, size_origin)).num(MV_MEMBER(SignInButton, size_die))
+    f.integer(MV_MEMBER(SignInButton, grow))
+        .integer(MV_MEMBER(SignInButton, die))
+        .integer(MV_MEMBER(SignInButton, click))
+        .num(MV_MEMBER(SignInButton, size))
+        .num(MV_MEMBER(SignInButton, size_origin))
+        .num(MV_MEMBER(SignInButton, size_die))
         .num(MV_MEMBER(SignInButton, rate));
   }
   void onCreate() override {

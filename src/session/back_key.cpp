@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/world.hpp"
-#include "game/register.hpp"
 #include "game/record.hpp"
+#include "game/register.hpp"
 
 namespace mv {
 
@@ -29,12 +29,12 @@ struct OpenMessage {
 // message waits, as it does for taps.
 constexpr OpenMessage kMessages[] = {
     {"pause_msg", "continue_pause", whilePaused},  // the pause, over anything else in a run
-    {"sure_msg", "no_close", always},         // the quit confirmation: no
-    {"rate_msg", "btn_later", always},        // the rate request: later
-    {"daily_msg", nullptr, always},           // the daily bonus pays and leaves by itself
-    {"mavrok_msg", "continue_3", always},     // the explanations
+    {"sure_msg", "no_close", always},              // the quit confirmation: no
+    {"rate_msg", "btn_later", always},             // the rate request: later
+    {"daily_msg", nullptr, always},                // the daily bonus pays and leaves by itself
+    {"mavrok_msg", "continue_3", always},          // the explanations
     {"pulse_msg", "continue_3", always},
-    {"die_msg", "continue", always},          // the results: on to ranks and goals
+    {"die_msg", "continue", always},  // the results: on to ranks and goals
 };
 
 // With no message open: the screen's own button, the first that exists.

@@ -3,8 +3,8 @@
 // run reset, the ammunition refill, the day's bonus and the sign-in. The
 // music switch, the phone guard and the camera shake are the base's
 // (game/helpers.hpp).
-#include "game/record.hpp"
 #include "engine/world.hpp"
+#include "game/record.hpp"
 
 namespace mv {
 

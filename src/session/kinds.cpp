@@ -1,6 +1,5 @@
 #include "session/kinds.hpp"
 
-
 namespace mv {
 
 void registerSession(KindRegistry& k, ScreenRegistry& s) {

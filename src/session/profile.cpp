@@ -10,10 +10,10 @@
 
 #include "game/kind.hpp"
 #include "game/saved_values.hpp"
+#include "game/settings.hpp"
 #include "progress/ranks.hpp"
 #include "session/flow.hpp"
 #include "session/kinds.hpp"
-#include "game/settings.hpp"
 #include "session/services.hpp"
 
 namespace mv {
@@ -119,7 +119,8 @@ class Ctrl : public Kind {
       // is paid: one owed by a process that ended first is owed still.
       const bool newDay = today != s.last && s.played > 0;
       dailyDue = newDay || st.read(kProfile, kMain, kDailyDue, 0) == 1;
-      std::vector<std::pair<std::string, double>> launch{{"played", s.played + 1}, {"last", static_cast<double>(today)}};
+      std::vector<std::pair<std::string, double>> launch{{"played", s.played + 1},
+                                                         {"last", static_cast<double>(today)}};
       if (newDay) launch.emplace_back(kDailyDue, 1);
       // Red stars a rank-up earned that the rank screen never paid.
       const double owed = savedWhole(st.read(kProfile, kMain, kStarsOwedKey, 0), 0, kMaxStarsQueued);

@@ -52,9 +52,7 @@ class SaveNotice final : public Kind {
 
 }  // namespace
 
-bool runScreen(std::string_view screen) {
-  return screen == "Level_1" || screen == "Loading" || screen == "Tutorial";
-}
+bool runScreen(std::string_view screen) { return screen == "Level_1" || screen == "Loading" || screen == "Tutorial"; }
 
 KindDef saveNotice() { return kindDef<SaveNotice>(); }
 

@@ -1,11 +1,11 @@
 // Start-up, the loading screen, the main menu's title and every screen's
 // layout.
 #include "game/feedback.hpp"
-#include "game/pop_in.hpp"
-#include "session/kinds.hpp"
-#include "game/settings.hpp"
 #include "game/helpers.hpp"
+#include "game/pop_in.hpp"
+#include "game/settings.hpp"
 #include "session/flow.hpp"
+#include "session/kinds.hpp"
 
 namespace mv {
 
@@ -80,9 +80,12 @@ class LoadingLabel : public Kind, public Slide {
   double fade_to = 0.01, fade_origin = 1;
   int fade = 0;
   static void describe(FieldsOf<LoadingLabel, Entity>& f) {
-    f.num(MV_MEMBER(Slide, gohere)).num(MV_MEMBER(Slide, endhere))
-        .num(MV_MEMBER(LoadingLabel, fade_to)).num(MV_MEMBER(LoadingLabel, fade_origin))
-        .integer(MV_MEMBER(Slide, move)).integer(MV_MEMBER(LoadingLabel, fade));
+    f.num(MV_MEMBER(Slide, gohere))
+        .num(MV_MEMBER(Slide, endhere))
+        .num(MV_MEMBER(LoadingLabel, fade_to))
+        .num(MV_MEMBER(LoadingLabel, fade_origin))
+        .integer(MV_MEMBER(Slide, move))
+        .integer(MV_MEMBER(LoadingLabel, fade));
   }
   void onCreate() override {
     gohere = world().screenW() / 2;
@@ -143,7 +146,9 @@ class Title : public Breathing {
  public:
   Title() : Breathing(1.8, 1, 0.3) {}
   static void describe(FieldsOf<Title, Entity>& f) {
-    f.integer(MV_MEMBER(Title, grow)).num(MV_MEMBER(Title, size)).num(MV_MEMBER(Title, size_origin))
+    f.integer(MV_MEMBER(Title, grow))
+        .num(MV_MEMBER(Title, size))
+        .num(MV_MEMBER(Title, size_origin))
         .num(MV_MEMBER(Title, rate));
   }
   void onCreate() override {

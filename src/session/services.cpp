@@ -13,11 +13,9 @@ constexpr const char* kMain = "Main";
 
 // Checked in this order, every frame.
 const std::array<CountedAchievement, 4> kCountedAchievements{{
-    {"what_a_headache", &SessionState::what_a_headache, &SessionState::headshots, 500,
-     settings::kAchWhatAHeadache},
+    {"what_a_headache", &SessionState::what_a_headache, &SessionState::headshots, 500, settings::kAchWhatAHeadache},
     {"total_mavrok", &SessionState::total_mavrok, &SessionState::killed, 1000, settings::kAchTotalMavrok},
-    {"spartan_shields", &SessionState::spartan_shields, &SessionState::shield, 250,
-     settings::kAchSpartanShields},
+    {"spartan_shields", &SessionState::spartan_shields, &SessionState::shield, 250, settings::kAchSpartanShields},
     {"to_the_rescue", &SessionState::to_the_rescue, &SessionState::pickup, 100, settings::kAchToTheRescue},
 }};
 

@@ -16,16 +16,19 @@ namespace {
 // Buttons a player presses on sight, first match first: those that move
 // play on (continue buttons, dismissing a prompt, the results' tap prompt,
 // a bonus card), then the way forward from each menu screen.
-const std::vector<std::string> kOnward = {"continue", "continue_2", "continue_3", "continue_pause", "btn_later",
-                                          "no_close", "tap", "choose_pack", "choose_armor"};
+const std::vector<std::string> kOnward = {"continue", "continue_2", "continue_3",  "continue_pause", "btn_later",
+                                          "no_close", "tap",        "choose_pack", "choose_armor"};
 const std::map<std::string, std::vector<std::string>, std::less<>> kScreenButtons = {
-    {"Main_Room", {"play"}},        {"Weapons", {"back"}}, {"Mavrok", {"back"}},
-    {"Options", {"back"}},          {"Credits", {"back", "back_options"}},
+    {"Main_Room", {"play"}},
+    {"Weapons", {"back"}},
+    {"Mavrok", {"back"}},
+    {"Options", {"back"}},
+    {"Credits", {"back", "back_options"}},
 };
 // Never pressed when looking for any button at all: they quit, pause, end
 // the run, leave the game or only open other menus.
-const std::vector<std::string> kNever = {"close",   "yes_close", "yes_rate",  "btn_end",     "pause_HUD",
-                                         "options", "store",     "weapons",   "btn_credits", "btn_mavrok",
+const std::vector<std::string> kNever = {"close",       "yes_close",    "yes_rate", "btn_end",     "pause_HUD",
+                                         "options",     "store",        "weapons",  "btn_credits", "btn_mavrok",
                                          "leaderboard", "achievements", "sign_in"};
 // What a player shoots at and what it walks onto: the zombies, then what
 // the street sends that hurts. A player aiming at the body shoots at each
@@ -127,8 +130,8 @@ void Watchdog::frame(std::int64_t frame, int live, const std::string& screen) {
   reportedGrowth_ = true;
   std::string seq;
   for (int i = n - risingWindows_ - 1; i < n; ++i) seq += (seq.empty() ? "" : ", ") + std::to_string(floors_[i]);
-  errors_.push_back("live entity count kept growing (lowest per " + std::to_string(windowFrames_ / 60) +
-                    " s: " + seq + ") up to frame " + std::to_string(frame));
+  errors_.push_back("live entity count kept growing (lowest per " + std::to_string(windowFrames_ / 60) + " s: " + seq +
+                    ") up to frame " + std::to_string(frame));
 }
 
 void Watchdog::threw(std::int64_t frame, const std::string& what) {

@@ -79,8 +79,8 @@ class Player {
   bool looked_ = false;
 
   std::int64_t frame_ = 0;
-  std::int64_t calmUntil_ = 0;     // no menu tap before this frame (screens settle)
-  std::int64_t idleSince_ = 0;     // last frame something useful was pressed
+  std::int64_t calmUntil_ = 0;  // no menu tap before this frame (screens settle)
+  std::int64_t idleSince_ = 0;  // last frame something useful was pressed
   std::string screen_;
   bool releaseNext_ = false;
   int fireCycle_ = 0;
@@ -97,8 +97,7 @@ struct AutoplayReport {
 };
 
 // Plays `seconds` of game time from the session's current state.
-AutoplayReport autoplay(Session& s, double seconds, Watchdog& dog, Skill skill = Skill::Head,
-                        std::uint64_t seed = 1);
+AutoplayReport autoplay(Session& s, double seconds, Watchdog& dog, Skill skill = Skill::Head, std::uint64_t seed = 1);
 
 // The one line autoplay prints.
 Json autoplayJson(const AutoplayReport& r, const World& w, double wallSeconds);

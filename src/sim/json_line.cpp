@@ -49,11 +49,8 @@ void write(std::string& out, const Json& j) {
       out += ']';
       break;
     }
-    case Json::value_t::number_float:
-      number(out, j.get<double>());
-      break;
-    default:
-      out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    case Json::value_t::number_float: number(out, j.get<double>()); break;
+    default: out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
 }
 

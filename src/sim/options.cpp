@@ -99,14 +99,23 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     std::string v;
     if (a == "--seed") {
       if (!value(v)) return std::nullopt;
-      if (!parseWhole(v, o.seed)) { error = "--seed wants a whole number, not " + v; return std::nullopt; }
+      if (!parseWhole(v, o.seed)) {
+        error = "--seed wants a whole number, not " + v;
+        return std::nullopt;
+      }
     } else if (a == "--data") {
       if (!value(o.dataDir)) return std::nullopt;
-      if (o.dataDir.empty()) { error = "--data wants a folder"; return std::nullopt; }
+      if (o.dataDir.empty()) {
+        error = "--data wants a folder";
+        return std::nullopt;
+      }
     } else if (a == "--platform") {
       if (!value(v)) return std::nullopt;
       auto os = osFromName(v);
-      if (!os) { error = "--platform is android, ios or other, not " + v; return std::nullopt; }
+      if (!os) {
+        error = "--platform is android, ios or other, not " + v;
+        return std::nullopt;
+      }
       o.os = *os;
     } else if (a == "--day") {
       if (!value(v)) return std::nullopt;
@@ -135,7 +144,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.skills.clear();
       for (const auto& name : commaList(v)) {
         auto k = skillFromName(name);
-        if (!k) { error = "--skill is head, body or miss (or a list of them), not " + v; return std::nullopt; }
+        if (!k) {
+          error = "--skill is head, body or miss (or a list of them), not " + v;
+          return std::nullopt;
+        }
         o.skills.push_back(*k);
       }
       haveSkill = true;
@@ -157,7 +169,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.weapons.clear();
       for (const auto& w : commaList(v)) {
         auto n = carriedWeapon(w);
-        if (!n) { error = "--weapon names weapons the player carries (" + carriedWeapons() + "), not " + w; return std::nullopt; }
+        if (!n) {
+          error = "--weapon names weapons the player carries (" + carriedWeapons() + "), not " + w;
+          return std::nullopt;
+        }
         o.weapons.push_back(*n);
       }
       studyOnly = a;
@@ -166,13 +181,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.hpStages.clear();
       for (const auto& st : commaList(v)) {
         int n = -1;
-        if (!parseWhole(st, n) || n < 0 || n > 3) { error = "--hp-stage is 0..3 (or a list), not " + st; return std::nullopt; }
+        if (!parseWhole(st, n) || n < 0 || n > 3) {
+          error = "--hp-stage is 0..3 (or a list), not " + st;
+          return std::nullopt;
+        }
         o.hpStages.push_back(n);
       }
       studyOnly = a;
     } else if (a == "--out") {
       if (!value(o.outDir)) return std::nullopt;
-      if (o.outDir.empty()) { error = "--out wants a folder"; return std::nullopt; }
+      if (o.outDir.empty()) {
+        error = "--out wants a folder";
+        return std::nullopt;
+      }
       studyOnly = a;
     } else if (a == "--no-report") {
       o.report = false;
@@ -181,7 +202,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option " + a;
       return std::nullopt;
     } else {
-      if (haveScript) { error = "only one script, not " + a; return std::nullopt; }
+      if (haveScript) {
+        error = "only one script, not " + a;
+        return std::nullopt;
+      }
       haveScript = true;
       o.script = a;
     }

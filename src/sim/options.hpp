@@ -13,9 +13,9 @@ struct Options {
   std::uint64_t seed = 1;
   std::string dataDir;  // empty: a fresh temporary folder
   OsKind os = OsKind::Other;
-  int day = 0;          // 0: today's day of the month
+  int day = 0;  // 0: today's day of the month
   bool render = false;
-  std::string script;   // empty or "-": standard input
+  std::string script;           // empty or "-": standard input
   double autoplaySeconds = -1;  // < 0: no autoplay
   std::string recordFile;
   std::string replayFile;

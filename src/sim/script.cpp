@@ -555,8 +555,8 @@ std::optional<std::string> ScriptRunner::run(const std::string& line, int lineNo
     changes = false;
   } catch (const std::exception& e) {
     // The game itself threw (in a frame or a handler the command ran).
-    answer = Json{{"error", "line " + std::to_string(lineNo) + ": frame " + std::to_string(s_.frame()) +
-                                " threw: " + e.what()}};
+    answer = Json{
+        {"error", "line " + std::to_string(lineNo) + ": frame " + std::to_string(s_.frame()) + " threw: " + e.what()}};
     answers = true;
   }
   if (changes && record_) {

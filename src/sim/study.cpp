@@ -88,8 +88,7 @@ class RunWatch {
       const KindInfo& info = k.at(i);
       isPlayer_[static_cast<std::size_t>(i)] = player && info.isA(player->index);
       for (const ContactDecl& d : info.contacts)
-        if (player && d.targetIndex >= 0 &&
-            (d.targetIndex == player->index || k.at(d.targetIndex).isA(player->index)))
+        if (player && d.targetIndex >= 0 && (d.targetIndex == player->index || k.at(d.targetIndex).isA(player->index)))
           touchesPlayer_[static_cast<std::size_t>(i)] = 1;
     }
     mineKind_ = mine ? mine->index : -1;
@@ -153,7 +152,8 @@ class RunWatch {
     if (dead_) {
       row_.end = "death";
       if (row_.cause.empty()) row_.cause = "unknown";
-      row_.seconds = playStart_ >= 0 ? static_cast<double>(std::max<std::int64_t>(0, deathFrame_ - playStart_)) / kFrameRate : 0;
+      row_.seconds =
+          playStart_ >= 0 ? static_cast<double>(std::max<std::int64_t>(0, deathFrame_ - playStart_)) / kFrameRate : 0;
     } else {
       row_.end = g.hp > 0 && inRun_ ? "left the run" : "time limit";
       row_.cause = "-";
@@ -213,11 +213,11 @@ class RunWatch {
     if (mineKind_ < 0 || !mineLife_) return;
     mineNow_.clear();
     for (const Entity* e : live)
-      if (e->kind().index == mineKind_)
-        mineNow_.emplace_back(e->id(), asNumber(mineLife_->get(*e, 0)).value_or(1));
+      if (e->kind().index == mineKind_) mineNow_.emplace_back(e->id(), asNumber(mineLife_->get(*e, 0)).value_or(1));
     for (const auto& [id, life] : mineBefore_) {
       if (life > 0) continue;
-      const bool still = std::any_of(mineNow_.begin(), mineNow_.end(), [id = id](const auto& m) { return m.first == id; });
+      const bool still =
+          std::any_of(mineNow_.begin(), mineNow_.end(), [id = id](const auto& m) { return m.first == id; });
       if (!still) ++mines_;
     }
     mineBefore_.swap(mineNow_);
@@ -414,7 +414,8 @@ void playAll(const Options& o, const std::vector<StudyRun>& runs, int jobs, cons
         if (t1 == std::string::npos || t2 == t1 || index != w.task) continue;
         lines[static_cast<std::size_t>(index)] = line.substr(t1 + 1, t2 - t1 - 1);
         const std::string error = line.substr(t2 + 1);
-        if (!error.empty()) errors.push_back("seed " + std::to_string(runs[static_cast<std::size_t>(index)].seed) + ": " + error);
+        if (!error.empty())
+          errors.push_back("seed " + std::to_string(runs[static_cast<std::size_t>(index)].seed) + ": " + error);
         ++done;
         give(w);
       }
@@ -445,7 +446,9 @@ std::string makeScratch() {
 }
 
 // The report script beside the sources (tools/study/report.py).
-std::string reportScript() { return (fs::path(sourceAssetsDir()).parent_path() / "tools" / "study" / "report.py").string(); }
+std::string reportScript() {
+  return (fs::path(sourceAssetsDir()).parent_path() / "tools" / "study" / "report.py").string();
+}
 
 // Runs the report; its chatter goes to standard error, which keeps standard
 // output for the one JSON line.

@@ -25,12 +25,12 @@ struct StudyRun {
 struct StudyRow {
   double distance = 0;  // metres, as the run screen left it
   int stage = 0;
-  double seconds = 0;   // from the end of the countdown to the frame health reached 0
+  double seconds = 0;  // from the end of the countdown to the frame health reached 0
   double stars = 0, xp = 0;
   int kills = 0, headshots = 0, mines = 0, pickups = 0;
-  std::string cause;    // the kind that dealt the last damage; "-" when the run did not end in a death
-  std::string end;      // "death", "time limit" or "error"
-  std::string error;    // what went wrong, for "error"
+  std::string cause;  // the kind that dealt the last damage; "-" when the run did not end in a death
+  std::string end;    // "death", "time limit" or "error"
+  std::string error;  // what went wrong, for "error"
 };
 
 // Game time a study run may take, from process start, before it is cut off.

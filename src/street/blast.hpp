@@ -5,7 +5,6 @@
 
 namespace mv {
 
-
 // The whole-number damage range of an explosion: 30 % to 50 % of max_hp,
 // each bound rounded to the nearest whole number.
 int explosionDamageLow(double maxHp);

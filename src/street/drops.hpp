@@ -19,9 +19,9 @@ namespace mv {
 struct DropRow {
   int type;
   const char* kind;
-  int weight;  // in 12
-  double SessionState::*unlocked = nullptr;   // the unlock it needs; null: none
-  std::array<const char*, 2> instead = {};     // shown in its place while locked, first unlocked first
+  int weight;                                // in 12
+  double SessionState::*unlocked = nullptr;  // the unlock it needs; null: none
+  std::array<const char*, 2> instead = {};   // shown in its place while locked, first unlocked first
 };
 // 0 health pack (4 in 12), 1 M60 (3), 2 RPG (2), 3 airstrike (1), 4 pulse (2).
 inline constexpr DropRow kDrops[] = {

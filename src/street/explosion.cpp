@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "game/feedback.hpp"
-#include "game/kind.hpp"
 #include "game/helpers.hpp"
+#include "game/kind.hpp"
 #include "street/blast.hpp"
 #include "street/depths.hpp"
 #include "street/kinds.hpp"

@@ -4,10 +4,10 @@
 
 #include "game/takes_hits.hpp"
 #include "game/weapon_numbers.hpp"
-#include "street/kinds.hpp"
 #include "progress/rewards.hpp"
 #include "street/blast.hpp"
 #include "street/drops.hpp"
+#include "street/kinds.hpp"
 
 namespace mv {
 

@@ -7,12 +7,12 @@
 
 #include "game/takes_hits.hpp"
 #include "game/weapon_numbers.hpp"
+#include "player/state.hpp"
 #include "progress/rewards.hpp"
+#include "progress/state.hpp"
 #include "street/depths.hpp"
 #include "street/drops.hpp"
 #include "street/kinds.hpp"
-#include "player/state.hpp"
-#include "progress/state.hpp"
 
 namespace mv {
 
@@ -62,23 +62,61 @@ struct PropTimer {
 // A new prop timer is one row here: the director's fields, timer and rolls
 // come from it.
 constexpr PropTimer kPropTimers[] = {
-    {.timer = 0, .kind = "cans", .delayField = "cantimer", .delaySeconds = {18, 24}, .diceField = "cans",
-     .diceHi = 10, .groups = {{{2, 3}, {8, 2}, {10, 1}}}, .xs = {{{980, 1100}, {1170, 1200}, {1250, 1300}}},
+    {.timer = 0,
+     .kind = "cans",
+     .delayField = "cantimer",
+     .delaySeconds = {18, 24},
+     .diceField = "cans",
+     .diceHi = 10,
+     .groups = {{{2, 3}, {8, 2}, {10, 1}}},
+     .xs = {{{980, 1100}, {1170, 1200}, {1250, 1300}}},
      .ys = {40, 172}},
-    {.timer = 1, .kind = "manhole", .delayField = "holetimer", .delaySeconds = {28, 38}, .diceField = "holes",
-     .diceHi = 10, .groups = {{{2, 2}, {10, 1}, {10, 1}}}, .xs = {{{980, 1100}, {1170, 1200}, {}}},
-     .ys = {160, 600}, .onlyOffStreet1 = true},
-    {.timer = 2, .kind = "paper", .delayField = "papertimer", .delaySeconds = {10, 15}, .diceField = "papers",
-     .diceHi = 10, .groups = {{{2, 3}, {8, 2}, {10, 1}}}, .xs = {{{980, 1100}, {1170, 1200}, {1250, 1300}}},
+    {.timer = 1,
+     .kind = "manhole",
+     .delayField = "holetimer",
+     .delaySeconds = {28, 38},
+     .diceField = "holes",
+     .diceHi = 10,
+     .groups = {{{2, 2}, {10, 1}, {10, 1}}},
+     .xs = {{{980, 1100}, {1170, 1200}, {}}},
+     .ys = {160, 600},
+     .onlyOffStreet1 = true},
+    {.timer = 2,
+     .kind = "paper",
+     .delayField = "papertimer",
+     .delaySeconds = {10, 15},
+     .diceField = "papers",
+     .diceHi = 10,
+     .groups = {{{2, 3}, {8, 2}, {10, 1}}},
+     .xs = {{{980, 1100}, {1170, 1200}, {1250, 1300}}},
      .ys = {180, 600}},
-    {.timer = 3, .kind = "bottle", .delayField = "bottletimer", .delaySeconds = {30, 60}, .diceField = "bottles",
-     .diceHi = 10, .groups = {{{1, 3}, {8, 2}, {10, 1}}}, .xs = {{{980, 1100}, {1170, 1200}, {}}},
-     .ys = {140, 580}, .xsOfThree = {{{1000, 1100}, {980, 1200}, {1400, 1430}}}},
-    {.timer = 4, .kind = "bin", .delayField = "bintimer", .delaySeconds = {50, 80}, .diceField = "bins",
-     .diceHi = 10, .groups = {{{2, 2}, {10, 1}, {10, 1}}}, .xs = {{{980, 1100}, {1190, 1270}, {}}},
+    {.timer = 3,
+     .kind = "bottle",
+     .delayField = "bottletimer",
+     .delaySeconds = {30, 60},
+     .diceField = "bottles",
+     .diceHi = 10,
+     .groups = {{{1, 3}, {8, 2}, {10, 1}}},
+     .xs = {{{980, 1100}, {1170, 1200}, {}}},
+     .ys = {140, 580},
+     .xsOfThree = {{{1000, 1100}, {980, 1200}, {1400, 1430}}}},
+    {.timer = 4,
+     .kind = "bin",
+     .delayField = "bintimer",
+     .delaySeconds = {50, 80},
+     .diceField = "bins",
+     .diceHi = 10,
+     .groups = {{{2, 2}, {10, 1}, {10, 1}}},
+     .xs = {{{980, 1100}, {1190, 1270}, {}}},
      .ys = {155, 570}},
-    {.timer = 5, .kind = "mailbox", .delayField = "boxtimer", .delaySeconds = {60, 80}, .diceField = "boxes",
-     .diceHi = 13, .groups = {{{1, 2}, {13, 1}, {13, 1}}}, .xs = {{{980, 1100}, {1190, 1270}, {}}},
+    {.timer = 5,
+     .kind = "mailbox",
+     .delayField = "boxtimer",
+     .delaySeconds = {60, 80},
+     .diceField = "boxes",
+     .diceHi = 13,
+     .groups = {{{1, 2}, {13, 1}, {13, 1}}},
+     .xs = {{{980, 1100}, {1190, 1270}, {}}},
      .ys = {127, 540}},
 };
 constexpr std::size_t kProps = std::size(kPropTimers);

@@ -5,9 +5,9 @@
 // bites the player it touches.
 #include "game/takes_hits.hpp"
 #include "game/weapon_numbers.hpp"
+#include "progress/state.hpp"
 #include "zombies/kinds.hpp"
 #include "zombies/zombie.hpp"
-#include "progress/state.hpp"
 
 namespace mv {
 

@@ -7,9 +7,9 @@
 
 #include "game/kind.hpp"
 #include "game/weapon_numbers.hpp"
+#include "player/state.hpp"
 #include "zombies/kinds.hpp"
 #include "zombies/waves.hpp"
-#include "player/state.hpp"
 
 namespace mv {
 
@@ -118,12 +118,30 @@ struct Groan {
   const char* startedField;
 };
 constexpr Groan kGroans[] = {
-    {.sound = "snd_zombie", .minZombies = 2, .firstLo = 6, .firstHi = 30, .laterLo = 20, .laterHi = 30,
-     .periodField = "zomb1", .startedField = "snd1"},
-    {.sound = "snd_zombie_2", .minZombies = 3, .firstLo = 13, .firstHi = 16, .laterLo = 30, .laterHi = 33,
-     .periodField = "zomb2", .startedField = "snd2"},
-    {.sound = "snd_zombie_3", .minZombies = 3, .firstLo = 30, .firstHi = 50, .laterLo = 40, .laterHi = 60,
-     .periodField = "zomb3", .startedField = "snd3"},
+    {.sound = "snd_zombie",
+     .minZombies = 2,
+     .firstLo = 6,
+     .firstHi = 30,
+     .laterLo = 20,
+     .laterHi = 30,
+     .periodField = "zomb1",
+     .startedField = "snd1"},
+    {.sound = "snd_zombie_2",
+     .minZombies = 3,
+     .firstLo = 13,
+     .firstHi = 16,
+     .laterLo = 30,
+     .laterHi = 33,
+     .periodField = "zomb2",
+     .startedField = "snd2"},
+    {.sound = "snd_zombie_3",
+     .minZombies = 3,
+     .firstLo = 30,
+     .firstHi = 50,
+     .laterLo = 40,
+     .laterHi = 60,
+     .periodField = "zomb3",
+     .startedField = "snd3"},
 };
 constexpr int kGroanPriority = 14;
 // Timer n is groan n.

@@ -31,28 +31,39 @@ struct VariantRow {
   double lifemax;
   int shotsLo, shotsHi;
   double star_get;
-  double bodyAtX, bodyAtY;      // body created at head + this
-  double holdX, holdY;          // body held each frame at head + this
-  std::array<double, 6> spd;    // by stage 0..4, then 5 and above; spd[0] is also the spd at creation
-  int chunks;                   // thrown by a headshot
+  double bodyAtX, bodyAtY;    // body created at head + this
+  double holdX, holdY;        // body held each frame at head + this
+  std::array<double, 6> spd;  // by stage 0..4, then 5 and above; spd[0] is also the spd at creation
+  int chunks;                 // thrown by a headshot
   Scream scream;
   double baseballLife;
   int baseballShots;
-  ByWeapon<HeadHit> bullet;     // by bullet type (the launcher and the RPG fire none)
+  ByWeapon<HeadHit> bullet;  // by bullet type (the launcher and the RPG fire none)
   double pulsePush;
-  double bodyShotgunLoss;       // head life lost by a shotgun bullet on the body
+  double bodyShotgunLoss;  // head life lost by a shotgun bullet on the body
   bool bodyTakesBulletsDying;
-  double bite;                  // hp lost per bite, times max_hp
-  int shieldStage;              // shield carried from this stage on; 0 = never
+  double bite;                   // hp lost per bite, times max_hp
+  int shieldStage;               // shield carried from this stage on; 0 = never
   bool bodyStopsRockets = true;  // the head always does; a rocket flies through a body without this
 };
 
 inline constexpr VariantRow kVariants[] = {
-    {.variant = 1, .head = "zombie_head", .body = "zombie_body",
-     .lifemax = 190, .shotsLo = 3, .shotsHi = 3, .star_get = 25,
-     .bodyAtX = 0, .bodyAtY = 45, .holdX = 0, .holdY = 45,
-     .spd = {1.9, 2, 2.1, 2.2, 2.3, 2.4}, .chunks = 9, .scream = {},
-     .baseballLife = 180, .baseballShots = 10,
+    {.variant = 1,
+     .head = "zombie_head",
+     .body = "zombie_body",
+     .lifemax = 190,
+     .shotsLo = 3,
+     .shotsHi = 3,
+     .star_get = 25,
+     .bodyAtX = 0,
+     .bodyAtY = 45,
+     .holdX = 0,
+     .holdY = 45,
+     .spd = {1.9, 2, 2.1, 2.2, 2.3, 2.4},
+     .chunks = 9,
+     .scream = {},
+     .baseballLife = 180,
+     .baseballShots = 10,
      .bullet = byWeapon<HeadHit>({
          {kRevolver, {.life = 60, .shotsLo = 1, .shotsHi = 1, .push = 90}},
          {kShotgun, {.life = 70, .shotsLo = 3, .shotsHi = 3, .push = 90}},
@@ -60,13 +71,28 @@ inline constexpr VariantRow kVariants[] = {
          {kM60, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
          {kP90, {.life = 50, .shotsLo = 1, .shotsHi = 1, .push = 20}},
      }),
-     .pulsePush = 175, .bodyShotgunLoss = 95, .bodyTakesBulletsDying = false,
-     .bite = 0.1, .shieldStage = 0, .bodyStopsRockets = true},
-    {.variant = 2, .head = "zombie_head_2", .body = "zombie_body_2",
-     .lifemax = 90, .shotsLo = 2, .shotsHi = 2, .star_get = 15,
-     .bodyAtX = -14, .bodyAtY = 45, .holdX = -6, .holdY = 45,
-     .spd = {1.7, 1.8, 1.9, 2, 2.2, 2.3}, .chunks = 7, .scream = {},
-     .baseballLife = 80, .baseballShots = 10,
+     .pulsePush = 175,
+     .bodyShotgunLoss = 95,
+     .bodyTakesBulletsDying = false,
+     .bite = 0.1,
+     .shieldStage = 0,
+     .bodyStopsRockets = true},
+    {.variant = 2,
+     .head = "zombie_head_2",
+     .body = "zombie_body_2",
+     .lifemax = 90,
+     .shotsLo = 2,
+     .shotsHi = 2,
+     .star_get = 15,
+     .bodyAtX = -14,
+     .bodyAtY = 45,
+     .holdX = -6,
+     .holdY = 45,
+     .spd = {1.7, 1.8, 1.9, 2, 2.2, 2.3},
+     .chunks = 7,
+     .scream = {},
+     .baseballLife = 80,
+     .baseballShots = 10,
      .bullet = byWeapon<HeadHit>({
          {kRevolver, {.life = 40, .shotsLo = 1, .shotsHi = 2, .push = 90}},
          {kShotgun, {.life = 70, .shotsLo = 2, .shotsHi = 2, .push = 90}},
@@ -74,14 +100,28 @@ inline constexpr VariantRow kVariants[] = {
          {kM60, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
          {kP90, {.life = 44, .shotsLo = 1, .shotsHi = 1, .push = 21}},
      }),
-     .pulsePush = 180, .bodyShotgunLoss = 90, .bodyTakesBulletsDying = true,
-     .bite = 0.1, .shieldStage = 0, .bodyStopsRockets = true},
-    {.variant = 3, .head = "zombie_head_3", .body = "zombie_body_3",
-     .lifemax = 370, .shotsLo = 5, .shotsHi = 5, .star_get = 30,
-     .bodyAtX = -10, .bodyAtY = 35, .holdX = 0, .holdY = 48,
-     .spd = {2.4, 2.4, 2.4, 2.4, 2.4, 2.5}, .chunks = 9,
+     .pulsePush = 180,
+     .bodyShotgunLoss = 90,
+     .bodyTakesBulletsDying = true,
+     .bite = 0.1,
+     .shieldStage = 0,
+     .bodyStopsRockets = true},
+    {.variant = 3,
+     .head = "zombie_head_3",
+     .body = "zombie_body_3",
+     .lifemax = 370,
+     .shotsLo = 5,
+     .shotsHi = 5,
+     .star_get = 30,
+     .bodyAtX = -10,
+     .bodyAtY = 35,
+     .holdX = 0,
+     .holdY = 48,
+     .spd = {2.4, 2.4, 2.4, 2.4, 2.4, 2.5},
+     .chunks = 9,
      .scream = {.firstLo = 2, .firstHi = 6, .lo = 2, .hi = 7, .priority = 13},
-     .baseballLife = 330, .baseballShots = 10,
+     .baseballLife = 330,
+     .baseballShots = 10,
      .bullet = byWeapon<HeadHit>({
          {kRevolver, {.life = 60, .shotsLo = 1, .shotsHi = 1, .push = 90}},
          {kShotgun, {.life = 90, .shotsLo = 5, .shotsHi = 5, .push = 90}},
@@ -89,14 +129,28 @@ inline constexpr VariantRow kVariants[] = {
          {kM60, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
          {kP90, {.life = 70, .shotsLo = 1, .shotsHi = 1, .push = 20}},
      }),
-     .pulsePush = 190, .bodyShotgunLoss = 95, .bodyTakesBulletsDying = true,
-     .bite = 0.2, .shieldStage = 2, .bodyStopsRockets = true},
-    {.variant = 4, .head = "zombie_head_4", .body = "zombie_body_4",
-     .lifemax = 500, .shotsLo = 7, .shotsHi = 8, .star_get = 40,
-     .bodyAtX = -10, .bodyAtY = 35, .holdX = 0, .holdY = 48,
-     .spd = {2.4, 2.4, 2.4, 2.4, 2.4, 2.5}, .chunks = 9,
+     .pulsePush = 190,
+     .bodyShotgunLoss = 95,
+     .bodyTakesBulletsDying = true,
+     .bite = 0.2,
+     .shieldStage = 2,
+     .bodyStopsRockets = true},
+    {.variant = 4,
+     .head = "zombie_head_4",
+     .body = "zombie_body_4",
+     .lifemax = 500,
+     .shotsLo = 7,
+     .shotsHi = 8,
+     .star_get = 40,
+     .bodyAtX = -10,
+     .bodyAtY = 35,
+     .holdX = 0,
+     .holdY = 48,
+     .spd = {2.4, 2.4, 2.4, 2.4, 2.4, 2.5},
+     .chunks = 9,
      .scream = {.firstLo = 2, .firstHi = 9, .lo = 2, .hi = 9, .priority = 12},
-     .baseballLife = 100, .baseballShots = 6,
+     .baseballLife = 100,
+     .baseballShots = 6,
      .bullet = byWeapon<HeadHit>({
          {kRevolver, {.life = 60, .shotsLo = 1, .shotsHi = 1, .push = 90}},
          {kShotgun, {.life = 90, .shotsLo = 5, .shotsHi = 5, .push = 90}},
@@ -104,13 +158,28 @@ inline constexpr VariantRow kVariants[] = {
          {kM60, {.life = 60, .shotsLo = 1, .shotsHi = 1, .push = 20}},
          {kP90, {.life = 70, .shotsLo = 1, .shotsHi = 1, .push = 20}},
      }),
-     .pulsePush = 200, .bodyShotgunLoss = 95, .bodyTakesBulletsDying = true,
-     .bite = 0.3, .shieldStage = 4, .bodyStopsRockets = true},
-    {.variant = 5, .head = "zombie_head_5", .body = "zombie_body_5",
-     .lifemax = 190, .shotsLo = 3, .shotsHi = 3, .star_get = 25,
-     .bodyAtX = 0, .bodyAtY = 45, .holdX = -4, .holdY = 45,
-     .spd = {3.9, 4, 4.1, 4.2, 4.3, 4.4}, .chunks = 9, .scream = {},
-     .baseballLife = 180, .baseballShots = 10,
+     .pulsePush = 200,
+     .bodyShotgunLoss = 95,
+     .bodyTakesBulletsDying = true,
+     .bite = 0.3,
+     .shieldStage = 4,
+     .bodyStopsRockets = true},
+    {.variant = 5,
+     .head = "zombie_head_5",
+     .body = "zombie_body_5",
+     .lifemax = 190,
+     .shotsLo = 3,
+     .shotsHi = 3,
+     .star_get = 25,
+     .bodyAtX = 0,
+     .bodyAtY = 45,
+     .holdX = -4,
+     .holdY = 45,
+     .spd = {3.9, 4, 4.1, 4.2, 4.3, 4.4},
+     .chunks = 9,
+     .scream = {},
+     .baseballLife = 180,
+     .baseballShots = 10,
      .bullet = byWeapon<HeadHit>({
          {kRevolver, {.life = 60, .shotsLo = 1, .shotsHi = 2, .push = 90}},
          {kShotgun, {.life = 70, .shotsLo = 3, .shotsHi = 3, .push = 90}},
@@ -118,8 +187,12 @@ inline constexpr VariantRow kVariants[] = {
          {kM60, {.life = 40, .shotsLo = 1, .shotsHi = 1, .push = 20}},
          {kP90, {.life = 50, .shotsLo = 1, .shotsHi = 1, .push = 20}},
      }),
-     .pulsePush = 200, .bodyShotgunLoss = 95, .bodyTakesBulletsDying = true,
-     .bite = 0.25, .shieldStage = 0, .bodyStopsRockets = false},
+     .pulsePush = 200,
+     .bodyShotgunLoss = 95,
+     .bodyTakesBulletsDying = true,
+     .bite = 0.25,
+     .shieldStage = 0,
+     .bodyStopsRockets = false},
 };
 
 // Row v - 1 is variant v.

@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "game/takes_hits.hpp"
-#include "zombies/kinds.hpp"
 #include "progress/rewards.hpp"
-#include "street/gore.hpp"
-#include "zombies/variants.hpp"
 #include "progress/state.hpp"
+#include "street/gore.hpp"
+#include "zombies/kinds.hpp"
+#include "zombies/variants.hpp"
 #include "zombies/zombie_bases.hpp"
 
 namespace mv {

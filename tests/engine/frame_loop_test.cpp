@@ -241,7 +241,11 @@ TEST(Fields, AnyNumberWrittenToAnIntegerFieldOrATimerLandsInRange) {
   const struct {
     double written;
     int held;
-  } cases[] = {{2.7, 2}, {-2.7, -2}, {1e115, kMax}, {-1e115, kMin}, {std::numeric_limits<double>::infinity(), kMax},
+  } cases[] = {{2.7, 2},
+               {-2.7, -2},
+               {1e115, kMax},
+               {-1e115, kMin},
+               {std::numeric_limits<double>::infinity(), kMax},
                {std::numeric_limits<double>::quiet_NaN(), 0}};
   EngineFixture f;
   Probe* a = f.probe();

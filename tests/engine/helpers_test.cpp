@@ -19,13 +19,11 @@ TEST(Ease, ReachedRulesHoldForEverySignAndDirection) {
     double from, to, k;
   };
   const Case cases[] = {
-      {0, 480, 0.1},      // rising to a positive target
-      {2000, 480, 0.1},   // falling to a positive target
-      {0, -1400, 0.1},    // a banner leaving to the left never met v <= 1.01 t before mirroring
-      {-2000, -1400, 0.1},
-      {1, 0, 0.25},       // toward zero ends through the tolerance
-      {-1, 0, 0.25},
-      {1, 0.01, 0.4},     // the die-shrink target
+      {0, 480, 0.1},                        // rising to a positive target
+      {2000, 480, 0.1},                     // falling to a positive target
+      {0, -1400, 0.1},                      // a banner leaving to the left never met v <= 1.01 t before mirroring
+      {-2000, -1400, 0.1}, {1, 0, 0.25},    // toward zero ends through the tolerance
+      {-1, 0, 0.25},       {1, 0.01, 0.4},  // the die-shrink target
   };
   for (const Case& c : cases) {
     const int n = framesToReach(c.from, c.to, c.k);
@@ -39,7 +37,7 @@ TEST(Ease, ReachedExactlyAtOnePercent) {
   EXPECT_FALSE(risingReached(0.98 * 480, 480));
   EXPECT_TRUE(fallingReached(1.01 * 480, 480));
   EXPECT_FALSE(fallingReached(1.02 * 480, 480));
-  EXPECT_TRUE(fallingReached(-1390, -1400));   // within 1 % of a negative target
+  EXPECT_TRUE(fallingReached(-1390, -1400));  // within 1 % of a negative target
   EXPECT_FALSE(fallingReached(-1380, -1400));
 }
 

@@ -63,21 +63,20 @@ TEST(Overlap, BroadPhaseFindsEveryOverlappingPairOnce) {
 // takes part in none.
 TEST(Overlap, ContactsOfOneHeapRunInCreationOrderWhateverTheKinds) {
   EngineFixture f;
-  f.target(104, 100);              // 1
-  f.probe(96, 100, "probe_2");     // 2: a member of target_family, as 1 is
-  f.probe(108, 100);               // 3: contacts the family, is not of it
+  f.target(104, 100);                    // 1
+  f.probe(96, 100, "probe_2");           // 2: a member of target_family, as 1 is
+  f.probe(108, 100);                     // 3: contacts the family, is not of it
   f.world().create("keeper", 100, 100);  // 4: no contacts either way
-  f.target(92, 100);               // 5
-  f.probe(100, 100, "probe_2");    // 6
-  f.probe(400, 100, "probe_2");    // 7: alone
+  f.target(92, 100);                     // 5
+  f.probe(100, 100, "probe_2");          // 6
+  f.probe(400, 100, "probe_2");          // 7: alone
   f.log.clear();
   f.step();
   std::vector<std::string> contacts;
   for (const std::string& l : f.log)
     if (l.find("contact") != std::string::npos) contacts.push_back(l);
   EXPECT_EQ(contacts, (std::vector<std::string>{"2:contact1", "2:contact5", "2:contact6", "3:contact1", "3:contact2",
-                                                "3:contact5", "3:contact6", "6:contact1", "6:contact2",
-                                                "6:contact5"}));
+                                                "3:contact5", "3:contact6", "6:contact1", "6:contact2", "6:contact5"}));
 }
 
 TEST(Geometry, DirectionIsCounterclockwiseWithYDown) {
@@ -90,7 +89,6 @@ TEST(Geometry, DirectionIsCounterclockwiseWithYDown) {
     EXPECT_NEAR(lengthdirY(10, c.dir), c.qy, 1e-9);
   }
 }
-
 
 std::vector<Vec2> box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 

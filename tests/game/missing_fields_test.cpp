@@ -19,8 +19,8 @@ class Bare : public Kind {};
 
 struct MissingCase {
   const char* what;
-  const char* bareKind;     // the kind made without its fields
-  const char* field;        // the field read that must throw
+  const char* bareKind;                  // the kind made without its fields
+  const char* field;                     // the field read that must throw
   std::function<void(PartWorld&)> meet;  // brings the bare kind to where it is read (or steps there)
 };
 

@@ -35,10 +35,10 @@ double outlineHeight(const Entity& e) {
 TEST(ReadableSizes, EveryButtonOffersAFingerAtLeast72PixelsOfHeightOnceItHasPoppedIn) {
   // Each made alone and watched through its pop-in and a few of its pulses.
   const char* buttons[] = {
-      "play",     "weapons",   "store",       "options",   "btn_credits",    "back",   "back_options",
-      "btn_mavrok", "close",   "sign_in",     "achievements", "leaderboard", "yes_rate", "btn_later",
-      "yes_close", "no_close", "continue_pause", "btn_end", "continue_3",     "continue", "continue_2",
-      "pause_HUD", "tap",      "gore",        "music",
+      "play",       "weapons",  "store",          "options",      "btn_credits", "back",     "back_options",
+      "btn_mavrok", "close",    "sign_in",        "achievements", "leaderboard", "yes_rate", "btn_later",
+      "yes_close",  "no_close", "continue_pause", "btn_end",      "continue_3",  "continue", "continue_2",
+      "pause_HUD",  "tap",      "gore",           "music",
   };
   for (const char* kind : buttons) {
     SCOPED_TRACE(kind);

@@ -64,8 +64,8 @@ TEST(BonusCards, ATouchOnEitherCardEndsTheChoiceForBothAndLeadsIntoTheRun) {
 TEST(BonusCards, NoScreenOffersThem) {
   GameHarness h;
   h.start();
-  for (const char* screen : {"Logo", "Main_Room", "Loading", "Level_1", "XP_and_Goals", "New_Rank", "Weapons",
-                             "Mavrok", "Options", "Credits", "Tutorial"}) {
+  for (const char* screen : {"Logo", "Main_Room", "Loading", "Level_1", "XP_and_Goals", "New_Rank", "Weapons", "Mavrok",
+                             "Options", "Credits", "Tutorial"}) {
     if (!h.world().screens().find(screen)) continue;
     h.world().start(screen);
     EXPECT_EQ(h.count("choose_pack") + h.count("choose_armor"), 0) << screen;

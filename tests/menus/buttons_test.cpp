@@ -94,9 +94,9 @@ struct GuardRow {
 
 TEST_F(Buttons, GuardsDecideWhetherATouchCounts) {
   const GuardRow rows[] = {
-      {"play", 0, false, false},        {"store", 0, false, false},       {"options", 0, false, false},
-      {"close", 0, false, false},       {"weapons", 1, true, false},      {"weapons", 0, false, true},
-      {"back", 0, true, true},          {"btn_credits", 0, true, true},   {"btn_mavrok", 0, true, true},
+      {"play", 0, false, false},  {"store", 0, false, false},     {"options", 0, false, false},
+      {"close", 0, false, false}, {"weapons", 1, true, false},    {"weapons", 0, false, true},
+      {"back", 0, true, true},    {"btn_credits", 0, true, true}, {"btn_mavrok", 0, true, true},
   };
   for (const GuardRow& r : rows) {
     GameHarness g;

@@ -54,10 +54,8 @@ TEST_P(DailyBonusLeft, PaysTheBonusOnceWhenTheScreenEndsUnderThePanel) {
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(l.h.gs().stars, kBanked) << "not yet paid";
   const double add = fieldNumber(p, "add");
-  if (tap)
-    ASSERT_TRUE(tapKind(l.h, c.way));
-  else
-    l.h.world().gotoScreen(c.screen);
+  if (tap) ASSERT_TRUE(tapKind(l.h, c.way));
+  else l.h.world().gotoScreen(c.screen);
   l.h.step();
   ASSERT_EQ(l.h.world().screen(), c.screen);
   EXPECT_EQ(l.h.gs().stars, kBanked + add);
@@ -71,11 +69,12 @@ TEST_P(DailyBonusLeft, PaysTheBonusOnceWhenTheScreenEndsUnderThePanel) {
   EXPECT_EQ(Launch(l.h.dir.read("init.ini")).h.gs().is_daily, 0) << "nor again at a later launch that day";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, DailyBonusLeft,
-    ::testing::Values(LeaveCase{"btn_mavrok", "Mavrok", false}, LeaveCase{"btn_mavrok", "Mavrok", true},
-                      LeaveCase{"btn_credits", "Credits", false}, LeaveCase{"btn_credits", "Credits", true},
-                      LeaveCase{"screen change", "Level_1", true}));
+INSTANTIATE_TEST_SUITE_P(Ways, DailyBonusLeft,
+                         ::testing::Values(LeaveCase{"btn_mavrok", "Mavrok", false},
+                                           LeaveCase{"btn_mavrok", "Mavrok", true},
+                                           LeaveCase{"btn_credits", "Credits", false},
+                                           LeaveCase{"btn_credits", "Credits", true},
+                                           LeaveCase{"screen change", "Level_1", true}));
 
 // However early the app ends on a new day, the bonus is either paid on
 // disk or still owed at the next launch, never both and never neither.

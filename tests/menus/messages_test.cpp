@@ -157,8 +157,8 @@ TEST_P(UnderAMessage, TheMenuIgnoresTaps) {
   const int darks = h.count("dark");
   auto onAnswer = [&](double x, double y) {
     for (const char* b : {"yes_rate", "btn_later", "yes_close", "no_close"})
-      if (Entity* e = h.world().first(b); e && e->sprite && std::fabs(x - e->x) <= e->sprite->w * 0.6 &&
-                                          std::fabs(y - e->y) <= e->sprite->h * 0.6)
+      if (Entity* e = h.world().first(b);
+          e && e->sprite && std::fabs(x - e->x) <= e->sprite->w * 0.6 && std::fabs(y - e->y) <= e->sprite->h * 0.6)
         return true;  // within the button at its largest pulse
     return false;
   };
@@ -223,18 +223,18 @@ TEST_P(RateRequest, OpensOnlyWhenDueAndTheMenuIsFree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Launches, RateRequest,
-    ::testing::Values(RateRow{"FirstLaunchBeforeItsTime", 0, 0, 480, 0, 479, false, false},
-                      RateRow{"FirstLaunchOnTime", 0, 0, 480, 0, 480, false, true},
-                      RateRow{"FirstLaunchCountsThisSessionOnly", 0, 0, 480, 5000, 100, false, false},
-                      RateRow{"LaterLaunchDue", 3, 0, 600, 600, 90, false, true},
-                      RateRow{"LaterLaunchTooSoonInTheSession", 3, 0, 600, 600, 89, false, false},
-                      RateRow{"LaterLaunchTooLittlePlay", 3, 0, 600, 599, 400, false, false},
-                      RateRow{"AskedThisProcess", 3, 1, 0, 9999, 999, false, false},
-                      RateRow{"Answered", 3, 2, 0, 9999, 999, false, false},
-                      RateRow{"NeverOverTheQuitConfirmation", 3, 0, 0, 9999, 999, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Launches, RateRequest,
+                         ::testing::Values(RateRow{"FirstLaunchBeforeItsTime", 0, 0, 480, 0, 479, false, false},
+                                           RateRow{"FirstLaunchOnTime", 0, 0, 480, 0, 480, false, true},
+                                           RateRow{"FirstLaunchCountsThisSessionOnly", 0, 0, 480, 5000, 100, false,
+                                                   false},
+                                           RateRow{"LaterLaunchDue", 3, 0, 600, 600, 90, false, true},
+                                           RateRow{"LaterLaunchTooSoonInTheSession", 3, 0, 600, 600, 89, false, false},
+                                           RateRow{"LaterLaunchTooLittlePlay", 3, 0, 600, 599, 400, false, false},
+                                           RateRow{"AskedThisProcess", 3, 1, 0, 9999, 999, false, false},
+                                           RateRow{"Answered", 3, 2, 0, 9999, 999, false, false},
+                                           RateRow{"NeverOverTheQuitConfirmation", 3, 0, 0, 9999, 999, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Menu, DailyBonusFirstThenTheRateRequestOnceItHasLeft) {
   h.gs().review = 0;

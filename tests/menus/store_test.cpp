@@ -107,7 +107,7 @@ TEST(GunStore, ChoosingCarriesTheGunIntoTheNextRunAndTheNextLaunch) {
 }
 
 struct HealthRow {
-  double stars;  // before the touch
+  double stars;         // before the touch
   double stage, maxHp;  // after it
 };
 

@@ -162,10 +162,12 @@ TEST_F(Tutorial, ALessonCardTurnsBackInTheFrameItOvershoots) {
   Entity* card = h.world().first("tut_moving");
   ASSERT_NE(card, nullptr);
   double before = card->x;
-  h.stepUntil([&] {
-    if (fieldNumber(card, "move") == 1) before = card->x;
-    return fieldNumber(card, "move") != 1;
-  }, 200);
+  h.stepUntil(
+      [&] {
+        if (fieldNumber(card, "move") == 1) before = card->x;
+        return fieldNumber(card, "move") != 1;
+      },
+      200);
   EXPECT_EQ(fieldNumber(card, "move"), 2);
   EXPECT_GT(card->x, before) << "moved back toward its place in the same frame";
 }
@@ -185,10 +187,12 @@ TEST_F(Tutorial, TheStepsLeaveWithTheDefaultShake) {
     Entity* e = c.x == 0 ? h.world().first(c.kind) : h.make(c.kind, c.x, c.y);
     ASSERT_NE(e, nullptr);
     const Handle id = e->handle();
-    h.stepUntil([&] {
-      if (c.counts && fieldNumber(h.at(id), "move") == 2) setFieldNumber(h.at(id), "bottle", 3);
-      return fieldNumber(h.at(id), "move") == c.leaving;
-    }, seconds(10));
+    h.stepUntil(
+        [&] {
+          if (c.counts && fieldNumber(h.at(id), "move") == 2) setFieldNumber(h.at(id), "bottle", 3);
+          return fieldNumber(h.at(id), "move") == c.leaving;
+        },
+        seconds(10));
     ASSERT_EQ(h.count("ShakeCtrl"), 1);
     const double amt = fieldNumber(h.world().first("ShakeCtrl"), "amt");
     EXPECT_GE(amt, 1.5);

@@ -36,11 +36,19 @@ TEST(Ini, NumbersRoundTripExactlyInShortestForm) {
 // Every build writes a number alike: the browser's standard library has no
 // floating-point to_chars, and its printf path once wrote "stars=2.1e+02".
 TEST(Ini, ThePrintfFormWritesWhatToCharsWrites) {
-  const std::pair<double, const char*> known[] = {
-      {210, "210"},         {1520, "1520"},       {0, "0"},           {-0.0, "-0"},
-      {0.1, "0.1"},         {-3.5, "-3.5"},       {152.0875, "152.0875"}, {1e15, "1e+15"},
-      {123456, "123456"},   {1e21, "1e+21"},      {2.5e-5, "2.5e-05"}, {0.001, "0.001"},
-      {0.1 + 0.2, "0.30000000000000004"}};
+  const std::pair<double, const char*> known[] = {{210, "210"},
+                                                  {1520, "1520"},
+                                                  {0, "0"},
+                                                  {-0.0, "-0"},
+                                                  {0.1, "0.1"},
+                                                  {-3.5, "-3.5"},
+                                                  {152.0875, "152.0875"},
+                                                  {1e15, "1e+15"},
+                                                  {123456, "123456"},
+                                                  {1e21, "1e+21"},
+                                                  {2.5e-5, "2.5e-05"},
+                                                  {0.001, "0.001"},
+                                                  {0.1 + 0.2, "0.30000000000000004"}};
   for (auto [v, text] : known) {
     EXPECT_EQ(formatNumberPrintf(v), text) << v;
     EXPECT_EQ(formatNumber(v), text) << v;
@@ -87,7 +95,10 @@ TEST(Ini, BadFilesReadAsWellAsTheyCan) {
     double expectA;  // value read for key a (default 42)
     double expectB;  // value read for key b (default 43)
   };
-  const std::string junk("\x7f" "ELF\x00\x01\x02[Main]\na=5\n\xff\xfe", 20);
+  const std::string junk(
+      "\x7f"
+      "ELF\x00\x01\x02[Main]\na=5\n\xff\xfe",
+      20);
   const Case cases[] = {
       {"empty", "", 42, 43},
       {"binary junk", junk, 42, 43},
@@ -102,7 +113,10 @@ TEST(Ini, BadFilesReadAsWellAsTheyCan) {
       {"NUL inside one line", "[Main]\na=5\nb=7\0\n"s, 5, 43},
       {"512 zero bytes after the text", "[Main]\na=5\nb=6\n" + std::string(512, '\0'), 5, 6},
       {"zeros in place of a line break", "[Main]\na=5\0\0b=6\nb=8\n"s, 42, 8},
-      {"a control byte", "[Main]\na=\x01" "5\nb=6\n", 42, 6},
+      {"a control byte",
+       "[Main]\na=\x01"
+       "5\nb=6\n",
+       42, 6},
       {"a lone CR inside a line", "[Main]\na=5\rb=6\n", 42, 43},
       {"a line of invalid UTF-8", "[Main]\n\xff\xfe=\xc3\x28\na=5\nb=6\n", 5, 6},
       {"an overlong UTF-8 form", "[Main]\na=\xc0\xb5\nb=6\n", 42, 6},
@@ -127,8 +141,7 @@ TEST(Ini, BadFilesReadAsWellAsTheyCan) {
 
 TEST(Ini, AWriteKeepsEveryReadableKeyAndNothingElse) {
   TempDir d;
-  d.write("init.ini", "[Main]\na=1\nb\0=2\nc=x\n\xff\nd = \"4.5\"\n[Guns]\nnum=3\n"s +
-                          std::string(300, '\0'));
+  d.write("init.ini", "[Main]\na=1\nb\0=2\nc=x\n\xff\nd = \"4.5\"\n[Guns]\nnum=3\n"s + std::string(300, '\0'));
   FileStorage s(d.path());
   ASSERT_TRUE(s.write("init.ini", "Main", {{"e", 5}, {"a", 2}}));
   EXPECT_EQ(d.read("init.ini"), "[Main]\na=2\nd=4.5\ne=5\n[Guns]\nnum=3\n");

@@ -110,8 +110,8 @@ TEST(Letterbox, FitsAndMapsBack) {
   };
   const Case cases[] = {
       {960, 640, {0, 0, 960, 640, 1}},
-      {1280, 600, {190, 0, 900, 600, 0.9375}},   // bars left and right
-      {960, 800, {0, 80, 960, 640, 1}},           // bars above and below
+      {1280, 600, {190, 0, 900, 600, 0.9375}},     // bars left and right
+      {960, 800, {0, 80, 960, 640, 1}},            // bars above and below
       {2400, 1080, {390, 0, 1620, 1080, 1.6875}},  // a wide phone
   };
   for (const Case& c : cases) {

@@ -94,8 +94,8 @@ Rgb rgbOf(u32 p) { return {double(channel(p, 16)), double(channel(p, 8)), double
   const bool ok = got >> 24 == 255 && std::abs(channel(got, 16) - want.r) <= tol &&
                   std::abs(channel(got, 8) - want.g) <= tol && std::abs(channel(got, 0) - want.b) <= tol;
   if (ok) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << hex(got) << " for (opaque) r " << want.r << " g " << want.g << " b "
-                                       << want.b << " within " << tol;
+  return ::testing::AssertionFailure() << hex(got) << " for (opaque) r " << want.r << " g " << want.g << " b " << want.b
+                                       << " within " << tol;
 }
 
 // Every pixel against want(x, y) exactly, and the padding intact; reports
@@ -197,12 +197,15 @@ TEST(PaintDarken, MixesEachColumnOrRowWithBlackByItsRampOnlyInTheClippedArea) {
     Pixels img(7, 5);
     img.fillWith(backdrop);
     paint::darken(img.image(), c.area, ramp, c.across);
-    EXPECT_TRUE(matchesNear(img, [&](int x, int y) {
-      const u32 d = backdrop(x, y);
-      if (!inArea(c.drawn, x, y)) return rgbOf(d);
-      const double keep = (255 - ramp[c.across ? x - c.area.x0 : y - c.area.y0]) / 255.0;
-      return Rgb{channel(d, 16) * keep, channel(d, 8) * keep, channel(d, 0) * keep};
-    }, 0.51));
+    EXPECT_TRUE(matchesNear(
+        img,
+        [&](int x, int y) {
+          const u32 d = backdrop(x, y);
+          if (!inArea(c.drawn, x, y)) return rgbOf(d);
+          const double keep = (255 - ramp[c.across ? x - c.area.x0 : y - c.area.y0]) / 255.0;
+          return Rgb{channel(d, 16) * keep, channel(d, 8) * keep, channel(d, 0) * keep};
+        },
+        0.51));
   }
 }
 
@@ -261,9 +264,24 @@ TEST(PaintCopy, ClipsAtEveryEdgeAndMirrorsWithoutReachingOutside) {
     int x, y;
   };
   const Place places[] = {
-      {1, 1},   {-2, 1}, {4, 1},  {1, -2}, {1, 3},  {-3, -2}, {5, 4},  {-1, -1}, {3, 3},
-      {-4, 0},  {6, 0},  {0, -3}, {0, 5},  {-2, -1},  // just off each edge, and over a corner
-      {-1000000000, 2}, {2, 1000000000}, {-1000000000, -1000000000}, {1000000000, 1000000000},
+      {1, 1},
+      {-2, 1},
+      {4, 1},
+      {1, -2},
+      {1, 3},
+      {-3, -2},
+      {5, 4},
+      {-1, -1},
+      {3, 3},
+      {-4, 0},
+      {6, 0},
+      {0, -3},
+      {0, 5},
+      {-2, -1},  // just off each edge, and over a corner
+      {-1000000000, 2},
+      {2, 1000000000},
+      {-1000000000, -1000000000},
+      {1000000000, 1000000000},
   };
   struct Kind {
     const char* name;
@@ -384,12 +402,22 @@ TEST(PaintDraw, RightAngleTurnsAndMirrorsPutEveryPixelWhereExpected) {
       {"three quarters", 270, false, false, 0, 0, {{9, 10}, {9, 11}, {9, 12}, {8, 10}, {8, 11}, {8, 12}}},
       {"a quarter clockwise", -90, false, false, 0, 0, {{9, 10}, {9, 11}, {9, 12}, {8, 10}, {8, 11}, {8, 12}}},
       {"a whole turn", 360, false, false, 0, 0, {{10, 10}, {11, 10}, {12, 10}, {10, 11}, {11, 11}, {12, 11}}},
-      {"a quarter turn about a pivot inside", 90, false, false, 1, 1,
+      {"a quarter turn about a pivot inside",
+       90,
+       false,
+       false,
+       1,
+       1,
        {{10, 11}, {10, 10}, {10, 9}, {11, 11}, {11, 10}, {11, 9}}},
       {"mirrored left to right", 0, true, false, 0, 0, {{12, 10}, {11, 10}, {10, 10}, {12, 11}, {11, 11}, {10, 11}}},
       {"mirrored both ways", 0, true, true, 0, 0, {{12, 11}, {11, 11}, {10, 11}, {12, 10}, {11, 10}, {10, 10}}},
       // Mirrored within the box first, then turned.
-      {"mirrored left to right, a quarter turn", 90, true, false, 0, 0,
+      {"mirrored left to right, a quarter turn",
+       90,
+       true,
+       false,
+       0,
+       0,
        {{10, 7}, {10, 8}, {10, 9}, {11, 7}, {11, 8}, {11, 9}}},
       {"upside down, a quarter turn", 90, false, true, 0, 0, {{11, 9}, {11, 8}, {11, 7}, {10, 9}, {10, 8}, {10, 7}}},
   };
@@ -648,9 +676,8 @@ TEST(PaintTurn, MarkedSpotLandsWhereTheTurnTakesIt) {
                    std::to_string(mk[1]));
       const u32 base = 0xFF101010, mark = 0xFFFF0000;
       Pixels src(40, 30);
-      src.fillWith([&](int x, int y) {
-        return x >= mk[0] && x < mk[0] + 2 && y >= mk[1] && y < mk[1] + 2 ? mark : base;
-      });
+      src.fillWith(
+          [&](int x, int y) { return x >= mk[0] && x < mk[0] + 2 && y >= mk[1] && y < mk[1] + 2 ? mark : base; });
       Pixels img(60, 50);
       img.fillWith(frameBehind);
       paint::turn(img.image(), src.source(true), angle, 20, 15, 30, 25);

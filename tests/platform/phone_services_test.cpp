@@ -19,7 +19,9 @@ struct FakeBridge final : PhoneBridge {
   void bannerAdd(std::string_view unit, int type) override {
     calls.push_back("banner " + std::string(unit) + " " + std::to_string(type));
   }
-  void bannerMove(double x, double y) override { calls.push_back("move " + std::to_string(int(x)) + "," + std::to_string(int(y))); }
+  void bannerMove(double x, double y) override {
+    calls.push_back("move " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+  }
   void bannerRemove() override { calls.push_back("remove"); }
   void gamesSignIn() override { calls.push_back("signin"); }
   void gamesPostAchievement(std::string_view id, double percent) override {
@@ -86,9 +88,9 @@ TEST_F(Phone, BannersAndGameServiceCallsGoStraightThrough) {
   games.postScore("board", 367.0000001);
   games.showAchievements();
   games.showLeaderboard();
-  EXPECT_EQ(bridge.calls, (std::vector<std::string>{"banner unit-b 1", "move 0,0", "remove", "signin",
-                                                    "achievement ach-1 100", "score board 367", "achievements",
-                                                    "leaderboard"}));
+  EXPECT_EQ(bridge.calls,
+            (std::vector<std::string>{"banner unit-b 1", "move 0,0", "remove", "signin", "achievement ach-1 100",
+                                      "score board 367", "achievements", "leaderboard"}));
 }
 
 TEST_F(Phone, SignInShowsFromTheNextFrameAndTheLastWordCounts) {

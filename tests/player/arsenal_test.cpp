@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "assembly/game.hpp"
 #include "player/arsenal.hpp"
 #include "support/harness.hpp"
-#include "assembly/game.hpp"
 #include "weapon_world.hpp"
 
 namespace mv::test {
@@ -35,9 +35,14 @@ TEST(Arsenal, FirstStartCreatesTheWeaponsFileAndFillsTheTable) {
 
   GameState& g = h.gs();
   EXPECT_EQ(g.num, 1);
-  struct Row { int n; const char* name; int max; int rate; };
-  const Row rows[] = {{1, "Centennial", 8, 20}, {2, "Shotgun", 5, 60}, {3, "M4", 30, 9}, {4, "M60", 6000, 7},
-                      {5, "Baseball Launcher", 20, 11}, {6, "RPG", 6000, 40}, {7, "P90", 50, 8}};
+  struct Row {
+    int n;
+    const char* name;
+    int max;
+    int rate;
+  };
+  const Row rows[] = {{1, "Centennial", 8, 20},         {2, "Shotgun", 5, 60}, {3, "M4", 30, 9}, {4, "M60", 6000, 7},
+                      {5, "Baseball Launcher", 20, 11}, {6, "RPG", 6000, 40},  {7, "P90", 50, 8}};
   for (const Row& r : rows) {
     EXPECT_EQ(g.wep[r.n], r.name);
     EXPECT_EQ(g.wepmaxammo[r.n], r.max) << r.n;
@@ -85,8 +90,14 @@ TEST(Arsenal, AStoredNumberOfNoOwnedCarriedWeaponCarriesTheRevolver) {
     const char* file;
     double num;
   };
-  const Case cases[] = {{"num=4\n", 1},   {"num=6\n", 1},   {"num=0\n", 1},          {"num=99\n", 1},
-                        {"num=-3\n", 1},  {"num=2.5\n", 1}, {"num=3\n", 1},          {"num=3\nwephave[3]=1\n", 3},
+  const Case cases[] = {{"num=4\n", 1},
+                        {"num=6\n", 1},
+                        {"num=0\n", 1},
+                        {"num=99\n", 1},
+                        {"num=-3\n", 1},
+                        {"num=2.5\n", 1},
+                        {"num=3\n", 1},
+                        {"num=3\nwephave[3]=1\n", 3},
                         {"num=7\nwephave[7]=1\n", 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -19,9 +19,8 @@ struct WeaponCase {
   int interval;  // frames between two shots at the fastest
 };
 const WeaponCase kCases[] = {
-    {"642", 1, "player_main", false, 21},     {"shotgun", 2, "player_main", false, 61},
-    {"M4", 3, "player_main", true, 10},       {"M60", 4, "player_M60", true, 8},
-    {"launcher", 5, "player_main", true, 12}, {"RPG", 6, "player_RPG", false, 41},
+    {"642", 1, "player_main", false, 21}, {"shotgun", 2, "player_main", false, 61}, {"M4", 3, "player_main", true, 10},
+    {"M60", 4, "player_M60", true, 8},    {"launcher", 5, "player_main", true, 12}, {"RPG", 6, "player_RPG", false, 41},
     {"P90", 7, "player_main", true, 9},
 };
 
@@ -57,10 +56,8 @@ TEST(Firearms, RefireIntervals) {
     a.waitDelay();
     // Automatic weapons fire while held; tap weapons get a fresh touch-down
     // every frame, which is as fast as they can go.
-    if (c.automatic)
-      a.ww.touch(600, 300);
-    else
-      a.ww.tapRapidly(600, 300);
+    if (c.automatic) a.ww.touch(600, 300);
+    else a.ww.tapRapidly(600, 300);
     const std::vector<int> shots = a.ww.shotFrames(3 * c.interval + 1);
     ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(shots[0], 1);
@@ -84,7 +81,13 @@ TEST(Firearms, TapWeaponsFireOncePerTouchDown) {
 }
 
 TEST(Firearms, EmptyingShotStartsAReloadOfTwoSecondsAndAFrame) {
-  struct Case { const char* kind; int n; int interval; int rounds; const char* sound; };
+  struct Case {
+    const char* kind;
+    int n;
+    int interval;
+    int rounds;
+    const char* sound;
+  };
   for (const Case c : {Case{"642", 1, 21, 8, "snd_reload/13"}, Case{"shotgun", 2, 61, 5, "snd_shotgunreload/13"},
                        Case{"M4", 3, 10, 30, "snd_reload/13"}}) {
     SCOPED_TRACE(c.kind);
@@ -100,13 +103,19 @@ TEST(Firearms, EmptyingShotStartsAReloadOfTwoSecondsAndAFrame) {
     const std::vector<int> more = a.ww.shotFrames(121);
     ASSERT_EQ(more.size(), 1u);
     const int next = emptied + 1 + more[0];
-    EXPECT_EQ(next - emptied, 121);  // touches in between did nothing
+    EXPECT_EQ(next - emptied, 121);                   // touches in between did nothing
     EXPECT_EQ(a.ww.gs().wepammo[c.n], c.rounds - 1);  // refilled, then one shot
   }
 }
 
 TEST(Firearms, StartDelay) {
-  struct Case { double lvlStart; const char* kind; int n; const char* form; int frames; };
+  struct Case {
+    double lvlStart;
+    const char* kind;
+    int n;
+    const char* form;
+    int frames;
+  };
   for (const Case c : {Case{1, "642", 1, "player_main", 504}, Case{0, "642", 1, "player_main", 72},
                        Case{1, "M60", 4, "player_M60", 504}, Case{0, "M60", 4, "player_M60", 60},
                        Case{0, "RPG", 6, "player_RPG", 72}}) {
@@ -123,9 +132,13 @@ TEST(Firearms, StartDelay) {
 }
 
 TEST(Firearms, TouchesOutsideThePlayFieldOrWhilePausedNeverFire) {
-  struct Case { double x, y; bool paused; int shots; };
-  for (const Case c : {Case{115, 300, false, 0}, Case{500, 99, false, 0}, Case{116, 100, false, 1},
-                       Case{500, 300, true, 0}}) {
+  struct Case {
+    double x, y;
+    bool paused;
+    int shots;
+  };
+  for (const Case c :
+       {Case{115, 300, false, 0}, Case{500, 99, false, 0}, Case{116, 100, false, 1}, Case{500, 300, true, 0}}) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + (c.paused ? " paused" : ""));
     Armed a("M4", 3, "player_main");
     a.waitDelay();
@@ -152,8 +165,15 @@ TEST(Firearms, TwoRevolversRidingAtOnceFireOncePerTouch) {
 // it sounds and shakes.
 TEST(Firearms, ShotOfEveryWeapon) {
   struct Case {
-    const char* kind; int n; const char* form; double xoff, mdx, mdy;
-    const char* projectile; double speed; const char* sound; int shakeLo, shakeHi; const char* deploy;
+    const char* kind;
+    int n;
+    const char* form;
+    double xoff, mdx, mdy;
+    const char* projectile;
+    double speed;
+    const char* sound;
+    int shakeLo, shakeHi;
+    const char* deploy;
   };
   const Case cases[] = {
       {"642", 1, "player_main", 25, 62, -20, "bullet", 52, "snd_642/20", -1, -1, nullptr},
@@ -311,7 +331,10 @@ TEST(Firearms, RpgShowsItsLoadState) {
 }
 
 TEST(Rocket, StopsOnItsTargetsOnly) {
-  struct Case { const char* target; bool stops; };
+  struct Case {
+    const char* target;
+    bool stops;
+  };
   for (const Case c : {Case{"zombie_head", true}, Case{"zombie_body", true}, Case{"mine", true},
                        Case{"zombie_body_5", false}, Case{"bottle", false}}) {
     SCOPED_TRACE(c.target);

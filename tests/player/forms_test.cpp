@@ -20,9 +20,9 @@ class Other : public Kind {
 };
 
 void registerOthers(KindRegistry& k, ScreenRegistry&) {
-  for (const char* kind : {"642", "shotgun", "M4", "launcher", "P90", "M60", "RPG", "die_msg", "countdown_3",
-                           "mavrok_fade", "RageCtrl", "mavrok_title", "mavrok_title_2", "M60_pickup", "RPG_pickup",
-                           "survive"})
+  for (const char* kind :
+       {"642", "shotgun", "M4", "launcher", "P90", "M60", "RPG", "die_msg", "countdown_3", "mavrok_fade", "RageCtrl",
+        "mavrok_title", "mavrok_title_2", "M60_pickup", "RPG_pickup", "survive"})
     k.add<Other>(kind);
 }
 
@@ -257,7 +257,7 @@ TEST_P(Heavy, APickupStartsOneMavrokFormThatEndsEighteenSecondsLater) {
   w.step(18 * 60 - 1);
   ASSERT_NE(w.form(), nullptr);
   ASSERT_EQ(w.form()->handle(), heavy);  // the same form all along
-  const double heavyY = h->y;  // the walk to 500 ended long ago
+  const double heavyY = h->y;            // the walk to 500 ended long ago
   w.step();
   EXPECT_FALSE(w.world().exists(heavy));
   PlayerForm* back = w.form<PlayerMain>("player_main");
@@ -274,12 +274,11 @@ TEST_P(Heavy, APickupStartsOneMavrokFormThatEndsEighteenSecondsLater) {
   EXPECT_TRUE(w.plat.audio.musicLooping());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, Heavy,
-    testing::Values(HeavyCase{"M60_pickup", &PlayerMain::touchM60Pickup, "player_M60", 4, "mavrok_title",
-                              "music_mavrok_m60", 0},
-                    HeavyCase{"RPG_pickup", &PlayerMain::touchRPGPickup, "player_RPG", 6, "mavrok_title_2",
-                              "music_mavrok_rpg", 13}));
+INSTANTIATE_TEST_SUITE_P(Forms, Heavy,
+                         testing::Values(HeavyCase{"M60_pickup", &PlayerMain::touchM60Pickup, "player_M60", 4,
+                                                   "mavrok_title", "music_mavrok_m60", 0},
+                                         HeavyCase{"RPG_pickup", &PlayerMain::touchRPGPickup, "player_RPG", 6,
+                                                   "mavrok_title_2", "music_mavrok_rpg", 13}));
 
 TEST(Heavy, AnEndDuringAPauseRetriesEveryFiveSeconds) {
   FormWorld w;

@@ -66,10 +66,14 @@ TEST(WeaponHud, CountFollowsEveryShotAndReload) {
 }
 
 TEST(WeaponHud, EveryDisplayShowsItsMagazineOrATilde) {
-  struct Case { const char* kind; int n; const char* text; };
-  for (const Case c : {Case{"642_HUD", 1, "13"}, Case{"shotgun_HUD", 2, "13"}, Case{"M4_HUD", 3, "13"},
-                       Case{"M60_HUD", 4, "~"}, Case{"launcher_HUD", 5, "13"}, Case{"RPG_HUD", 6, "~"},
-                       Case{"P90_HUD", 7, "13"}}) {
+  struct Case {
+    const char* kind;
+    int n;
+    const char* text;
+  };
+  for (const Case c :
+       {Case{"642_HUD", 1, "13"}, Case{"shotgun_HUD", 2, "13"}, Case{"M4_HUD", 3, "13"}, Case{"M60_HUD", 4, "~"},
+        Case{"launcher_HUD", 5, "13"}, Case{"RPG_HUD", 6, "~"}, Case{"P90_HUD", 7, "13"}}) {
     SCOPED_TRACE(c.kind);
     WeaponWorld ww;
     ww.gs().num = c.n;

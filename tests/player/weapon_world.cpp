@@ -22,8 +22,7 @@ void registerTestKinds(KindRegistry& k, ScreenRegistry&) {
 }  // namespace
 
 WeaponWorld::WeaponWorld(std::optional<std::string> gunsIni)
-    : PartWorld({registerTestKinds, registerPlayer},
-                {.start = false}) {
+    : PartWorld({registerTestKinds, registerPlayer}, {.start = false}) {
   for (const char* n : {"mine", "bottle"}) sprites.add(boxPicture(n));
   if (gunsIni) dir.write("Guns.ini", *gunsIni);
   start();

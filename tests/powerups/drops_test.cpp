@@ -98,12 +98,11 @@ TEST_P(Held, RescuesAndTheCountdownHoldBackHeavyWeaponsAndAirstrikes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, Held,
-    testing::Values(HoldCase{"M60_pickup", true, false}, HoldCase{"RPG_pickup", true, false},
-                    HoldCase{"airstrike", true, false}, HoldCase{"pulse", true, true},
-                    HoldCase{"M60_pickup", false, true}, HoldCase{"airstrike", false, false},
-                    HoldCase{"pulse", false, true}));
+INSTANTIATE_TEST_SUITE_P(Rules, Held,
+                         testing::Values(HoldCase{"M60_pickup", true, false}, HoldCase{"RPG_pickup", true, false},
+                                         HoldCase{"airstrike", true, false}, HoldCase{"pulse", true, true},
+                                         HoldCase{"M60_pickup", false, true}, HoldCase{"airstrike", false, false},
+                                         HoldCase{"pulse", false, true}));
 
 TEST(Buttons, WhileOneStoredPowerUpsButtonIsUpTheOthersPickupsVanish) {
   for (const char* button : {"airstrike_HUD", "pulse_HUD"}) {

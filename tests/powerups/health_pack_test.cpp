@@ -12,8 +12,8 @@ namespace mv::test {
 namespace {
 
 constexpr double kPlayerX = 100, kPlayerY = 300;
-constexpr int kDecided = 6;     // frames by which a pack has shown or vanished
-constexpr int kMarkerAt = 30;   // 0.5 s
+constexpr int kDecided = 6;    // frames by which a pack has shown or vanished
+constexpr int kMarkerAt = 30;  // 0.5 s
 
 // The whole game on a quiet screen with a player form and health to spare;
 // packs are made as the drops make them, by name.

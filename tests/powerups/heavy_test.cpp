@@ -43,10 +43,12 @@ TEST_P(MavrokMode, APickupTouchedByTheMainFormStartsEighteenSecondsOfFrenzy) {
 
   // RageCtrl keeps zombies coming, never while 10 or more are on the street.
   int most = 0;
-  w.stepUntil([&] {
-    most = std::max(most, w.count("zombie"));
-    return w.gone(form);
-  }, 18 * 60);
+  w.stepUntil(
+      [&] {
+        most = std::max(most, w.count("zombie"));
+        return w.gone(form);
+      },
+      18 * 60);
   EXPECT_GT(most, 2);
   EXPECT_LE(most, 10 + 2);  // the limit is looked at before a group of up to three
   EXPECT_EQ(w.count("player_main"), 1);

@@ -31,10 +31,12 @@ struct StoredWorld : PowerWorld {
     step(12);
   }
   Entity* settledButton(const char* button) {
-    stepUntil([&] {
-      Entity* b = world().first(button);
-      return b && fieldNumber(b, "start") == 1 && fieldNumber(b, "canclick") >= 1;
-    }, 200);
+    stepUntil(
+        [&] {
+          Entity* b = world().first(button);
+          return b && fieldNumber(b, "start") == 1 && fieldNumber(b, "canclick") >= 1;
+        },
+        200);
     return world().first(button);
   }
   void tapButton(Entity* b) {
@@ -65,10 +67,12 @@ TEST_P(Stock, TheFirstPutsTheButtonUpTheSecondFliesToItAndTheLastTapTakesItDown)
   EXPECT_EQ(w.count(c.button), 1);
   // It flies up toward the button, shrinking.
   double top = 340;
-  w.stepUntil([&] {
-    if (Entity* e = w.at(h)) top = std::min(top, e->y);
-    return w.gone(h);
-  }, 200);
+  w.stepUntil(
+      [&] {
+        if (Entity* e = w.at(h)) top = std::min(top, e->y);
+        return w.gone(h);
+      },
+      200);
   EXPECT_LT(top, 0);
   for (int i = 0; i < 2; ++i) {
     b = w.settledButton(c.button);
@@ -124,12 +128,14 @@ TEST(Airstrike, AFlyingPickupWhoseButtonWentShrinksWhereItIs) {
   w.stepUntil([&] { return w.gone(button); }, 60);
   ASSERT_FALSE(w.gone(h));  // a flight shrinks slowly, the button fast
   const double y = late->y;
-  w.stepUntil([&] {
-    if (Entity* e = w.at(h)) {
-      EXPECT_EQ(e->y, y);
-    }
-    return w.gone(h);
-  }, 60);
+  w.stepUntil(
+      [&] {
+        if (Entity* e = w.at(h)) {
+          EXPECT_EQ(e->y, y);
+        }
+        return w.gone(h);
+      },
+      60);
   EXPECT_EQ(w.count("airstrike_HUD"), 0);
   EXPECT_EQ(w.gs().lvl_missile, 1);
 }

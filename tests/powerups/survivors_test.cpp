@@ -140,10 +140,12 @@ TEST_P(EndFromPause, TheNextRunCarriesTheSelectedGun) {
   ASSERT_NE(h.gs().num, 3);
   // Pause, then end the run from the pause message.
   ASSERT_TRUE(pauseRun(h.world()));
-  h.stepUntil([&] {
-    Entity* end = h.world().first("btn_end");
-    return end && end->xscale > 0.6 && fieldNumber(h.world().first("pause_msg"), "move") == 2;
-  }, 300);
+  h.stepUntil(
+      [&] {
+        Entity* end = h.world().first("btn_end");
+        return end && end->xscale > 0.6 && fieldNumber(h.world().first("pause_msg"), "move") == 2;
+      },
+      300);
   Entity* end = h.world().first("btn_end");
   h.touch(end->x, end->y);
   h.step();
@@ -154,8 +156,7 @@ TEST_P(EndFromPause, TheNextRunCarriesTheSelectedGun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, EndFromPause,
-                         testing::Values(ScreenCase{"M60_pickup", "player_M60"},
-                                         ScreenCase{"RPG_pickup", "player_RPG"},
+                         testing::Values(ScreenCase{"M60_pickup", "player_M60"}, ScreenCase{"RPG_pickup", "player_RPG"},
                                          ScreenCase{"survive", "player_survive"}));
 
 }  // namespace

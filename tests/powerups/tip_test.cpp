@@ -28,9 +28,7 @@ class TestPickup final : public Kind, public CarriesTip {
   }
 };
 
-void registerTestPickup(KindRegistry& k, ScreenRegistry& /*s*/) {
-  k.define("test_pickup", kindDef<TestPickup>());
-}
+void registerTestPickup(KindRegistry& k, ScreenRegistry& /*s*/) { k.define("test_pickup", kindDef<TestPickup>()); }
 
 TEST(TipMarker, OneBehaviourUnderAnyPickupsMarkerName) {
   GameHarness h(1, 15, registerTestPickup);

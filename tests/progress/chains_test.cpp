@@ -77,7 +77,6 @@ TEST(ChainKills, ExplodedZombiesAndTheMinesThatWentOffCount) {
   EXPECT_EQ(s.gs().chain, 2);
 }
 
-
 // Chains made by zombie heads dying and mines going off, as in play.
 struct ChainPlay : ::testing::Test {
   StreetWorld s;

@@ -36,10 +36,12 @@ struct GoalsTest : ::testing::Test {
     return t.empty() ? "" : t.back();
   }
   Entity* arrived(const char* kind) {
-    h.stepUntil([&] {
-      const Entity* c = h.world().first(kind);
-      return c && fieldNumber(c, "start") >= 1;
-    }, 400);
+    h.stepUntil(
+        [&] {
+          const Entity* c = h.world().first(kind);
+          return c && fieldNumber(c, "start") >= 1;
+        },
+        400);
     return h.world().first(kind);
   }
 };
@@ -75,10 +77,12 @@ TEST_F(GoalsTest, AGoalMetOnArrivalIsTickedClosedAndOpensTheNextFromZero) {
   h.takeSounds();
   h.stepUntil([&] { return h.count("tick") == 1; }, 100);
   int confetti = 0;
-  h.stepUntil([&] {
-    confetti = std::max(confetti, h.count("effect"));
-    return h.gs().goal_done[1] == 2;
-  }, 300);
+  h.stepUntil(
+      [&] {
+        confetti = std::max(confetti, h.count("effect"));
+        return h.gs().goal_done[1] == 2;
+      },
+      300);
   EXPECT_GE(confetti, 10);
   EXPECT_EQ(countSound(h.plat.audio.started(), "snd_goalmet"), 1);
   EXPECT_EQ(stored("goal_done[1]"), 2);
@@ -184,7 +188,6 @@ TEST(GoalsFile, HeadshotsOfARunAddToTheSavedCount) {
   h.make("die_msg", 0, 0);
   EXPECT_EQ(h.plat.storage.read("goals.ini", "Goals", "goal_headshots", -1), 17);
 }
-
 
 struct DriftCase {
   OsKind os;

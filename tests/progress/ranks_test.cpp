@@ -284,13 +284,15 @@ TEST(BalanceCounters, CountUpThenEaseDownToANewBalanceAndSave) {
     h.stepUntil([&] { return fieldNumber(hud, "show_stars") == 250; }, 300);
     h.gs().*c.balance = 37;  // spent
     double last = 250;
-    const int frames = h.stepUntil([&] {
-      const double shown = fieldNumber(hud, "show_stars");
-      EXPECT_LT(shown, last) << c.kind << " falls every frame";
-      EXPECT_EQ(shown, static_cast<int>(shown));
-      last = shown;
-      return shown <= 37;
-    }, 200);
+    const int frames = h.stepUntil(
+        [&] {
+          const double shown = fieldNumber(hud, "show_stars");
+          EXPECT_LT(shown, last) << c.kind << " falls every frame";
+          EXPECT_EQ(shown, static_cast<int>(shown));
+          last = shown;
+          return shown <= 37;
+        },
+        200);
     EXPECT_GT(frames, 5) << "eases, not jumps";
     EXPECT_EQ(fieldNumber(hud, "show_stars"), 37);
     h.step(seconds(6));

@@ -46,9 +46,9 @@ TEST_F(HudTest, HealthFillColourBandsAndGeometry) {
     Color color;
   };
   const Case cases[] = {
-      {100, 100, green},  {100, 80, green},  {100, 79.99, yellow}, {100, 50, yellow}, {100, 49.9, orange},
-      {100, 20, orange},  {100, 19.9, red},  {100, 0, red},        {150, 120, green}, {150, 75, yellow},
-      {150, 30, orange},  {130, 104, green}, {130, 65, yellow},    {130, 26, orange}, {130, 25.9, red},
+      {100, 100, green}, {100, 80, green},  {100, 79.99, yellow}, {100, 50, yellow}, {100, 49.9, orange},
+      {100, 20, orange}, {100, 19.9, red},  {100, 0, red},        {150, 120, green}, {150, 75, yellow},
+      {150, 30, orange}, {130, 104, green}, {130, 65, yellow},    {130, 26, orange}, {130, 25.9, red},
   };
   for (const Case& c : cases) {
     gs().max_hp = c.maxHp;

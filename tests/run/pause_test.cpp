@@ -187,7 +187,7 @@ TEST_F(PauseTest, ContinueResumesAtOnceAndTheButtonWaitsForTheMessageToLeave) {
   static_assert(std::size(firstWaits) == std::size(kWaves));
   for (std::size_t i = 0; i < std::size(kWaves); ++i)
     EXPECT_EQ(enemies->timerLeft(kWaves[i].timer), fieldNumber(enemies, firstWaits[i])) << firstWaits[i];
-  const char* const propWaits[] = {"cantimer",  "holetimer", "papertimer", "bottletimer",
+  const char* const propWaits[] = {"cantimer", "holetimer", "papertimer", "bottletimer",
                                    "bintimer", "boxtimer",  "surv_timer"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(enviro->timerLeft(i), fieldNumber(enviro, propWaits[i])) << propWaits[i];
 
@@ -344,46 +344,45 @@ TEST_P(BackgroundTest, PausesOnlyWhereThePauseButtonWould) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BackgroundTest,
-    ::testing::Values(
-        BackgroundCase{"DuringTheCountdown", [](PauseTest& t) { t.step(200); }, false},
-        BackgroundCase{"Running", [](PauseTest& t) { t.ready(); }, true},
-        BackgroundCase{"OnceTheResultsShow",
-                       [](PauseTest& t) {
-                         t.ready();
-                         t.gs().hp = 0;
-                         t.step();
-                       },
-                       false},
-        BackgroundCase{"WhileTheResultsOfferContinue",
-                       [](PauseTest& t) {
-                         t.ready();
-                         t.gs().hp = 0;
-                         t.step(200);
-                       },
-                       false},
-        BackgroundCase{"AlreadyPaused",
-                       [](PauseTest& t) {
-                         t.ready();
-                         t.pause();
-                       },
-                       false},
-        BackgroundCase{"WhileTheMessageLeaves",
-                       [](PauseTest& t) {
-                         t.ready();
-                         Entity* msg = t.pauseAndSettle();
-                         t.tapOn(t.ref(msg, "cont"));
-                         t.step(3);
-                       },
-                       false},
-        BackgroundCase{"PausedByOthers",
-                       [](PauseTest& t) {
-                         t.ready();
-                         t.gs().paused = 1;
-                       },
-                       false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BackgroundTest,
+                         ::testing::Values(BackgroundCase{"DuringTheCountdown", [](PauseTest& t) { t.step(200); },
+                                                          false},
+                                           BackgroundCase{"Running", [](PauseTest& t) { t.ready(); }, true},
+                                           BackgroundCase{"OnceTheResultsShow",
+                                                          [](PauseTest& t) {
+                                                            t.ready();
+                                                            t.gs().hp = 0;
+                                                            t.step();
+                                                          },
+                                                          false},
+                                           BackgroundCase{"WhileTheResultsOfferContinue",
+                                                          [](PauseTest& t) {
+                                                            t.ready();
+                                                            t.gs().hp = 0;
+                                                            t.step(200);
+                                                          },
+                                                          false},
+                                           BackgroundCase{"AlreadyPaused",
+                                                          [](PauseTest& t) {
+                                                            t.ready();
+                                                            t.pause();
+                                                          },
+                                                          false},
+                                           BackgroundCase{"WhileTheMessageLeaves",
+                                                          [](PauseTest& t) {
+                                                            t.ready();
+                                                            Entity* msg = t.pauseAndSettle();
+                                                            t.tapOn(t.ref(msg, "cont"));
+                                                            t.step(3);
+                                                          },
+                                                          false},
+                                           BackgroundCase{"PausedByOthers",
+                                                          [](PauseTest& t) {
+                                                            t.ready();
+                                                            t.gs().paused = 1;
+                                                          },
+                                                          false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mv::test

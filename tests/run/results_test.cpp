@@ -84,9 +84,11 @@ TEST_F(Results, CountsAfterDeathAreSavedInTheFrameTheyCount) {
   ASSERT_TRUE(g.fields().has("goal_headshots"));
   die();
   h.step();
-  const std::pair<const char*, const char*> counters[] = {
-      {"init.ini", "killed"}, {"init.ini", "headshots"}, {"init.ini", "shield"},
-      {"init.ini", "pickup"}, {"goals.ini", "goal_headshots"}};
+  const std::pair<const char*, const char*> counters[] = {{"init.ini", "killed"},
+                                                          {"init.ini", "headshots"},
+                                                          {"init.ini", "shield"},
+                                                          {"init.ini", "pickup"},
+                                                          {"goals.ini", "goal_headshots"}};
   for (auto [file, key] : counters) {
     SCOPED_TRACE(key);
     Value v;

@@ -27,8 +27,8 @@ TEST_P(StreetTile, MovesUnlessPausedAndWrapsAtTheLeftEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreetTile,
-                         testing::Values(WrapCase{-958.5, 0, 960}, WrapCase{-957, 0, -958.5},
-                                         WrapCase{300, 1, 300}, WrapCase{-960, 1, 960}));
+                         testing::Values(WrapCase{-958.5, 0, 960}, WrapCase{-957, 0, -958.5}, WrapCase{300, 1, 300},
+                                         WrapCase{-960, 1, 960}));
 
 TEST(Street, TheTwoTilesStayExactly960ApartAndShowTheLook) {
   ViewWorld v;

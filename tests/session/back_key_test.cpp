@@ -12,10 +12,12 @@ namespace {
 
 // Waits until an entity of `kind` has popped in far enough to be tapped.
 bool popped(GameHarness& h, const char* kind, double scale = 0.6) {
-  return h.stepUntil([&] {
-           Entity* e = h.world().first(kind);
-           return e && e->xscale >= scale;
-         }, 600) > 0;
+  return h.stepUntil(
+             [&] {
+               Entity* e = h.world().first(kind);
+               return e && e->xscale >= scale;
+             },
+             600) > 0;
 }
 
 bool quitAsked(GameHarness& h) { return h.plat.system.quitRequested; }
@@ -151,7 +153,7 @@ TEST(BackKey, GoesBackFromTheOtherMenusAndIsIgnoredWhereThereIsNoWayBack) {
   };
   const Case cases[] = {
       {"Weapons", "Main_Room"}, {"Mavrok", "Main_Room"}, {"Options", "Main_Room"}, {"Credits", "Main_Room"},
-      {"Logo", "Logo"},         {"Loading", "Loading"},   {"Tutorial", "Tutorial"},
+      {"Logo", "Logo"},         {"Loading", "Loading"},  {"Tutorial", "Tutorial"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);

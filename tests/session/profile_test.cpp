@@ -22,15 +22,17 @@ namespace {
 // The profile's keys in the order a first launch writes them, with the
 // value written then (played, last and review_time aside).
 const std::vector<std::pair<std::string, double>> kFirstLaunchFile = {
-    {"max_hp", 100},        {"max_armor", 100},  {"hp_stage", 0},     {"armor", 0},
-    {"stars", 0},           {"stars_red", 1},    {"xp", 0},           {"next_xp", 800},
-    {"rank", 1},            {"best_dist", 0},    {"headshots", 0},    {"shield", 0},
-    {"pickup", 0},          {"killed", 0},       {"got_m60", 0},      {"got_rpg", 0},
-    {"got_air", 0},         {"got_p90", 0},      {"mavr_msg", 0},     {"is_gore", 1},
-    {"pulse_new", 0},       {"star_first", 0},   {"played", 1},       {"last", -1},
-    {"total_time", 0},      {"tutorial", 1},     {"review_time", -1}, {"review", 0},
-    {"what_a_headache", 0}, {"total_mavrok", 0}, {"bombs_away", 0},   {"spartan_shields", 0},
-    {"to_the_rescue", 0}};
+    {"max_hp", 100},   {"max_armor", 100},     {"hp_stage", 0},
+    {"armor", 0},      {"stars", 0},           {"stars_red", 1},
+    {"xp", 0},         {"next_xp", 800},       {"rank", 1},
+    {"best_dist", 0},  {"headshots", 0},       {"shield", 0},
+    {"pickup", 0},     {"killed", 0},          {"got_m60", 0},
+    {"got_rpg", 0},    {"got_air", 0},         {"got_p90", 0},
+    {"mavr_msg", 0},   {"is_gore", 1},         {"pulse_new", 0},
+    {"star_first", 0}, {"played", 1},          {"last", -1},
+    {"total_time", 0}, {"tutorial", 1},        {"review_time", -1},
+    {"review", 0},     {"what_a_headache", 0}, {"total_mavrok", 0},
+    {"bombs_away", 0}, {"spartan_shields", 0}, {"to_the_rescue", 0}};
 
 // key=value lines of a file, in file order.
 std::vector<std::pair<std::string, std::string>> lines(const std::string& text) {
@@ -144,14 +146,13 @@ TEST_P(LaterLaunch, CountsTheLaunchAndComparesTheStoredDay) {
   EXPECT_EQ(h.gs().is_daily, c.daily);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Launches, LaterLaunch,
-    testing::Values(LaunchCase{"SecondLaunchSameDay", 1, 15, 15, 0},
-                    LaunchCase{"AnotherDay", 4, 14, 15, 1},
-                    LaunchCase{"MonthEndToFirst", 9, 31, 1, 1},
-                    LaunchCase{"SameDayNumberAnotherMonth", 9, 3, 3, 0},
-                    LaunchCase{"FileWithoutLaunches", 0, 14, 15, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Launches, LaterLaunch,
+                         testing::Values(LaunchCase{"SecondLaunchSameDay", 1, 15, 15, 0},
+                                         LaunchCase{"AnotherDay", 4, 14, 15, 1},
+                                         LaunchCase{"MonthEndToFirst", 9, 31, 1, 1},
+                                         LaunchCase{"SameDayNumberAnotherMonth", 9, 3, 3, 0},
+                                         LaunchCase{"FileWithoutLaunches", 0, 14, 15, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Profile, MissingKeysTakeTheirDefaultsAndStayMissing) {
   GameHarness h(1, 9);
@@ -266,20 +267,20 @@ TEST_P(DamagedProfile, KeepsEveryGoodKeyThroughALaunchAndARun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedProfile,
-    testing::Values(DamageCase{"profile.ini", {}}, DamageCase{"damaged-nul-in-line.ini", {"rank"}},
-                    DamageCase{"damaged-zeros-after-text.ini", {}},
-                    DamageCase{"damaged-zeros-in-middle.ini",
-                               {"pickup", "killed", "got_m60", "got_rpg", "got_air", "got_p90", "mavr_msg"}},
-                    DamageCase{"damaged-invalid-utf8-line.ini", {}},
-                    DamageCase{"damaged-torn-last-line.ini", {"to_the_rescue"}}),
-    [](const auto& info) {
-      std::string n = info.param.file;
-      n = n.substr(0, n.find('.'));
-      std::replace(n.begin(), n.end(), '-', '_');
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedProfile,
+                         testing::Values(DamageCase{"profile.ini", {}}, DamageCase{"damaged-nul-in-line.ini", {"rank"}},
+                                         DamageCase{"damaged-zeros-after-text.ini", {}},
+                                         DamageCase{"damaged-zeros-in-middle.ini",
+                                                    {"pickup", "killed", "got_m60", "got_rpg", "got_air", "got_p90",
+                                                     "mavr_msg"}},
+                                         DamageCase{"damaged-invalid-utf8-line.ini", {}},
+                                         DamageCase{"damaged-torn-last-line.ini", {"to_the_rescue"}}),
+                         [](const auto& info) {
+                           std::string n = info.param.file;
+                           n = n.substr(0, n.find('.'));
+                           std::replace(n.begin(), n.end(), '-', '_');
+                           return n;
+                         });
 
 // Values a file can hold but play never reaches read as the nearest value
 // it can: no run starts dead or unable to convert its health, no panel
@@ -292,19 +293,32 @@ TEST(Profile, ValuesOutOfPlaysReachReadAsTheNearestReachable) {
     double value;
   };
   const Case cases[] = {
-      {"max_hp=0", "max_hp", 100},           {"max_hp=-50", "max_hp", 100},
-      {"max_hp=8e9", "max_hp", 1e9},         {"max_hp=152.0875", "max_hp", 152.0875},
-      {"max_armor=1e300", "max_armor", 1e9}, {"best_dist=1e19", "best_dist", 1e9},
-      {"best_dist=-4", "best_dist", 0},      {"stars=-100", "stars", 0},
-      {"stars=12.7", "stars", 12},           {"stars_red=-2", "stars_red", 0},
-      {"killed=-1", "killed", 0},            {"headshots=1e300", "headshots", 1e15},
-      {"hp_stage=7", "hp_stage", 3},         {"hp_stage=-1", "hp_stage", 0},
-      {"rank=0", "rank", 1},                 {"rank=2.5", "rank", 2},
-      {"xp=5000\nnext_xp=1520", "xp", 1520}, {"xp=-3", "xp", 0},
-      {"next_xp=1e300", "next_xp", 1e15},    {"is_gore=2", "is_gore", 1},
-      {"tutorial=-1", "tutorial", 1},        {"got_m60=0.5", "got_m60", 0},
-      {"last=45", "last", 9},                {"review=7", "review", 0},
-      {"total_time=-60", "total_time", 0},   {"played=-2", "played", 0},
+      {"max_hp=0", "max_hp", 100},
+      {"max_hp=-50", "max_hp", 100},
+      {"max_hp=8e9", "max_hp", 1e9},
+      {"max_hp=152.0875", "max_hp", 152.0875},
+      {"max_armor=1e300", "max_armor", 1e9},
+      {"best_dist=1e19", "best_dist", 1e9},
+      {"best_dist=-4", "best_dist", 0},
+      {"stars=-100", "stars", 0},
+      {"stars=12.7", "stars", 12},
+      {"stars_red=-2", "stars_red", 0},
+      {"killed=-1", "killed", 0},
+      {"headshots=1e300", "headshots", 1e15},
+      {"hp_stage=7", "hp_stage", 3},
+      {"hp_stage=-1", "hp_stage", 0},
+      {"rank=0", "rank", 1},
+      {"rank=2.5", "rank", 2},
+      {"xp=5000\nnext_xp=1520", "xp", 1520},
+      {"xp=-3", "xp", 0},
+      {"next_xp=1e300", "next_xp", 1e15},
+      {"is_gore=2", "is_gore", 1},
+      {"tutorial=-1", "tutorial", 1},
+      {"got_m60=0.5", "got_m60", 0},
+      {"last=45", "last", 9},
+      {"review=7", "review", 0},
+      {"total_time=-60", "total_time", 0},
+      {"played=-2", "played", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -368,9 +382,8 @@ TEST_P(HealthClamp, HoldsHealthInsideItsRangeAfterEachFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HealthClamp,
-                         testing::Values(ClampCase{100, 135, 100}, ClampCase{100, -18, 0},
-                                         ClampCase{100, 64, 64}, ClampCase{137.5, 140, 137.5},
-                                         ClampCase{137.5, 137.5, 137.5}));
+                         testing::Values(ClampCase{100, 135, 100}, ClampCase{100, -18, 0}, ClampCase{100, 64, 64},
+                                         ClampCase{137.5, 140, 137.5}, ClampCase{137.5, 137.5, 137.5}));
 
 TEST(Session, OneControllerForTheWholeProcessWithTheAdvertisingStartUp) {
   GameHarness h;

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "support/harness.hpp"
 #include "session/flow.hpp"
+#include "support/harness.hpp"
 
 namespace mv::test {
 namespace {
@@ -39,26 +39,26 @@ TEST_P(ScreenChange, TapLeadsWhereTheTableSays) {
   EXPECT_EQ(countSound(h.plat.audio.takeStarted(), "snd_menu"), moved ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menus, ScreenChange,
-    ::testing::Values(ChangeRow{"Main_Room", "play", 1, "Loading", "music_run"},
-                      ChangeRow{"Main_Room", "play", 0, "Main_Room", "music_menu"},
-                      ChangeRow{"Main_Room", "weapons", 1, "Weapons", "music_menu"},
-                      ChangeRow{"Main_Room", "btn_mavrok", 0, "Mavrok", "music_menu"},
-                      ChangeRow{"Main_Room", "options", 1, "Options", "music_menu"},
-                      ChangeRow{"Main_Room", "options", 0, "Main_Room", "music_menu"},
-                      ChangeRow{"Main_Room", "btn_credits", 0, "Credits", "music_menu"},
-                      ChangeRow{"Options", "back", 0, "Main_Room", "music_menu"},
-                      ChangeRow{"Credits", "store", 1, "Weapons", "music_menu"},
-                      ChangeRow{"Credits", "back_options", 0, "Options", "music_menu"}),
-    [](const auto& info) {
-      return std::string(info.param.from) + "_" + info.param.who + "_" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Menus, ScreenChange,
+                         ::testing::Values(ChangeRow{"Main_Room", "play", 1, "Loading", "music_run"},
+                                           ChangeRow{"Main_Room", "play", 0, "Main_Room", "music_menu"},
+                                           ChangeRow{"Main_Room", "weapons", 1, "Weapons", "music_menu"},
+                                           ChangeRow{"Main_Room", "btn_mavrok", 0, "Mavrok", "music_menu"},
+                                           ChangeRow{"Main_Room", "options", 1, "Options", "music_menu"},
+                                           ChangeRow{"Main_Room", "options", 0, "Main_Room", "music_menu"},
+                                           ChangeRow{"Main_Room", "btn_credits", 0, "Credits", "music_menu"},
+                                           ChangeRow{"Options", "back", 0, "Main_Room", "music_menu"},
+                                           ChangeRow{"Credits", "store", 1, "Weapons", "music_menu"},
+                                           ChangeRow{"Credits", "back_options", 0, "Options", "music_menu"}),
+                         [](const auto& info) {
+                           return std::string(info.param.from) + "_" + info.param.who + "_" +
+                                  std::to_string(info.index);
+                         });
 
 TEST(ScreenFlow, EveryScreenOfTheGameExistsAndHasAWayOn) {
   GameHarness h;
-  for (const char* s : {"Logo", "Main_Room", "Loading", "Level_1", "XP_and_Goals", "New_Rank", "Weapons",
-                        "Mavrok", "Options", "Credits", "Tutorial"}) {
+  for (const char* s : {"Logo", "Main_Room", "Loading", "Level_1", "XP_and_Goals", "New_Rank", "Weapons", "Mavrok",
+                        "Options", "Credits", "Tutorial"}) {
     ASSERT_NO_THROW(h.world().start(s)) << s;
     h.step(2);
   }
@@ -237,13 +237,26 @@ TEST(RunReset, ClearsTheRunAndKeepsWhatOutlivesIt) {
     double before, after;
   };
   const Row rows[] = {
-      {"max_hp", 130, 130},     {"hp", 12, 130},          {"lvl_start", 0, 1},     {"lvl_missile", 2, 0},
-      {"stars_lvl", 77, 0},     {"stage", 5, 0},          {"new_rank", 1, 0},      {"xp_lvl", 900, 0},
-      {"dist_lvl", 412.5, 0},   {"paused", 1, 0},         {"is_airstrike", 1, 0},
+      {"max_hp", 130, 130},
+      {"hp", 12, 130},
+      {"lvl_start", 0, 1},
+      {"lvl_missile", 2, 0},
+      {"stars_lvl", 77, 0},
+      {"stage", 5, 0},
+      {"new_rank", 1, 0},
+      {"xp_lvl", 900, 0},
+      {"dist_lvl", 412.5, 0},
+      {"paused", 1, 0},
+      {"is_airstrike", 1, 0},
       // Not part of the reset: pulses held, the street look, ad pacing,
       // red stars waiting and the chain counters.
-      {"lvl_pulse", 2, 2},      {"street", 3, 3},         {"ad_timer", 44, 44},    {"stars_to_get", 2, 2},
-      {"chain", 3, 3},          {"exp_chain", 1, 1},      {"headshot_chain", 2, 2},
+      {"lvl_pulse", 2, 2},
+      {"street", 3, 3},
+      {"ad_timer", 44, 44},
+      {"stars_to_get", 2, 2},
+      {"chain", 3, 3},
+      {"exp_chain", 1, 1},
+      {"headshot_chain", 2, 2},
   };
   for (const Row& r : rows) ASSERT_TRUE(g.fields().write(g, r.field, r.before)) << r.field;
   runReset(g);

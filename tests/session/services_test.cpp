@@ -112,16 +112,15 @@ TEST_P(Trigger, ShowsOnceWhenDueAndReadyThenAsksForOneLoad) {
   EXPECT_EQ(h.gs().is_loading, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deaths, Trigger,
-    testing::Values(TriggerCase{"one_short", 119, 120, 0, -1, -1, 119},
-                    TriggerCase{"due_and_ready", 120, 120, 0, -1, 10, 0},
-                    TriggerCase{"past_due_and_ready", 200, 180, 0, -1, 10, 0},
-                    // Retried every 5 frames from frame 10: ready at 23, shown at 25.
-                    TriggerCase{"due_not_ready_then_ready", 150, 150, 23, -1, 25, 0},
-                    TriggerCase{"due_never_ready", 150, 150, -1, -1, -1, 0},
-                    TriggerCase{"screen_left_before_ready", 180, 180, 23, 12, -1, 0}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Deaths, Trigger,
+                         testing::Values(TriggerCase{"one_short", 119, 120, 0, -1, -1, 119},
+                                         TriggerCase{"due_and_ready", 120, 120, 0, -1, 10, 0},
+                                         TriggerCase{"past_due_and_ready", 200, 180, 0, -1, 10, 0},
+                                         // Retried every 5 frames from frame 10: ready at 23, shown at 25.
+                                         TriggerCase{"due_not_ready_then_ready", 150, 150, 23, -1, 25, 0},
+                                         TriggerCase{"due_never_ready", 150, 150, -1, -1, -1, 0},
+                                         TriggerCase{"screen_left_before_ready", 180, 180, 23, 12, -1, 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Interstitial, NeverTriggeredOffPhones) {
   GameHarness h;
@@ -151,9 +150,9 @@ TEST(Interstitial, AFailedStartUpLoadIsRetriedAndInterstitialsGoOn) {
   EXPECT_EQ(countCalls(h.plat.log, "ad_load"), 2);
   h.step();
   EXPECT_EQ(countCalls(h.plat.log, "ad_load"), 3);  // it failed again
-  h.plat.ads.setNotReady();                          // loads go through from now on
+  h.plat.ads.setNotReady();                         // loads go through from now on
   h.step(retry + 5);
-  EXPECT_EQ(countCalls(h.plat.log, "ad_load"), 3);   // a load still going is left alone
+  EXPECT_EQ(countCalls(h.plat.log, "ad_load"), 3);  // a load still going is left alone
   EXPECT_EQ(h.gs().is_loading, 1);
 
   h.plat.ads.setReady();
@@ -210,12 +209,13 @@ TEST_P(Banner, ComesWithLoadingAndGoesWithTheStartOverlayOnPhones) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, Banner,
-    testing::Values(BannerCase{OsKind::Android, false, {"banner_add", "banner_move"}},
-                    BannerCase{OsKind::iOS, false, {"banner_add", "banner_move"}},
-                    BannerCase{OsKind::Other, false, {}}, BannerCase{OsKind::Android, true, {"banner_remove"}},
-                    BannerCase{OsKind::iOS, true, {"banner_remove"}}, BannerCase{OsKind::Other, true, {}}));
+INSTANTIATE_TEST_SUITE_P(Screens, Banner,
+                         testing::Values(BannerCase{OsKind::Android, false, {"banner_add", "banner_move"}},
+                                         BannerCase{OsKind::iOS, false, {"banner_add", "banner_move"}},
+                                         BannerCase{OsKind::Other, false, {}},
+                                         BannerCase{OsKind::Android, true, {"banner_remove"}},
+                                         BannerCase{OsKind::iOS, true, {"banner_remove"}},
+                                         BannerCase{OsKind::Other, true, {}}));
 
 // --- Sign-in --------------------------------------------------------------
 

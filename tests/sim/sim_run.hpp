@@ -9,8 +9,8 @@
 namespace mv::simtest {
 
 struct SimResult {
-  std::string out;   // standard output, as printed
-  int status = -1;   // exit status
+  std::string out;                            // standard output, as printed
+  int status = -1;                            // exit status
   std::vector<nlohmann::json> lines() const;  // each output line, parsed
 };
 

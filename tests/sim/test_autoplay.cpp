@@ -34,7 +34,7 @@ TEST(SimAutoplay, ReportsOneLine) {
 // A compressed watchdog: 10-frame windows, 3 rising windows, stuck after 50.
 struct DogCase {
   const char* name;
-  std::vector<int> liveFloors;  // live count held through each window
+  std::vector<int> liveFloors;       // live count held through each window
   std::vector<const char*> screens;  // screen for each window
   std::vector<std::string> expect;   // substrings of the errors, in order
 };

@@ -22,9 +22,9 @@
 #include "platform/common/pacing.hpp"
 #include "platform/sdl/pictures.hpp"
 #include "platform/sdl/renderer.hpp"
+#include "player/arsenal.hpp"
 #include "sim/autoplay.hpp"
 #include "sim/session.hpp"
-#include "player/arsenal.hpp"
 #include "street/drops.hpp"
 #include "zombies/variants.hpp"
 #include "zombies/waves.hpp"
@@ -45,7 +45,8 @@ TEST(PictureLists, ReadsGroupsAndRefusesMalformedLists) {
   EXPECT_EQ(l.groupOf("Main_Room")->name, "menu");
   EXPECT_EQ(l.groupOf("Credits"), nullptr);
   EXPECT_TRUE(l.groupOf("Main_Room")->sounds.empty());  // a group may play nothing
-  ASSERT_TRUE(l.loadText(R"({"groups": [{"name": "logo", "screens": ["Logo"], "pictures": [], "sounds": ["snd_logo"]}]})"));
+  ASSERT_TRUE(
+      l.loadText(R"({"groups": [{"name": "logo", "screens": ["Logo"], "pictures": [], "sounds": ["snd_logo"]}]})"));
   EXPECT_EQ(l.groupOf("Logo")->sounds, std::vector<std::string>{"snd_logo"});
 
   const char* bad[] = {

@@ -50,7 +50,7 @@ TEST(SimProtocol, ExpectSaysWhatItExpectedAndFoundAndAMissFailsTheRun) {
       {"expect file init.ini played == 1", true, 1},
       {"expect file init.ini nothing == null", true, nullptr},
       {"expect file init.ini nothing > 0", false, nullptr},  // no number to order
-      {"expect #99999 x == 0", false, json::array()},       // nothing to hold it
+      {"expect #99999 x == 0", false, json::array()},        // nothing to hold it
   };
   std::string script = "goto Demo\n";
   for (const Case& c : cases) script += std::string(c.line) + "\n";
@@ -122,14 +122,14 @@ TEST(SimProtocol, SoundsAreTakenOnceEach) {
 }
 
 TEST(SimProtocol, EntitiesAnswerInCreationOrderAndAGoneIdChangesNothing) {
-  const auto out = run(
-      "spawn demo_spinner 100 200 taps=7 grow=0\n"
-      "spawn demo_spinner 300 400\n"
-      "get demo_spinner taps\n"
-      "list demo_spinner\n"
-      "set #100000 x 5\n"
-      "get #100000 x\n"
-      "remove #100000\n");
+  const auto out =
+      run("spawn demo_spinner 100 200 taps=7 grow=0\n"
+          "spawn demo_spinner 300 400\n"
+          "get demo_spinner taps\n"
+          "list demo_spinner\n"
+          "set #100000 x 5\n"
+          "get #100000 x\n"
+          "remove #100000\n");
   const auto ids = answers(out, "id"), values = answers(out, "values"), lists = answers(out, "entities");
   ASSERT_EQ(ids.size(), 2u);
   ASSERT_EQ(values.size(), 2u);
@@ -137,10 +137,11 @@ TEST(SimProtocol, EntitiesAnswerInCreationOrderAndAGoneIdChangesNothing) {
   const int a = ids[0]["id"], b = ids[1]["id"];
   EXPECT_LT(a, b);
   EXPECT_EQ(values[0]["values"], json::array({7, 0}));
-  EXPECT_EQ(lists[0]["entities"], json::parse(R"([{"id": )" + std::to_string(a) +
-                                              R"(, "kind": "demo_spinner", "x": 100, "y": 200, "depth": 0},
-                                                {"id": )" + std::to_string(b) +
-                                              R"(, "kind": "demo_spinner", "x": 300, "y": 400, "depth": 0}])"));
+  EXPECT_EQ(lists[0]["entities"],
+            json::parse(R"([{"id": )" + std::to_string(a) +
+                        R"(, "kind": "demo_spinner", "x": 100, "y": 200, "depth": 0},
+                                                {"id": )" +
+                        std::to_string(b) + R"(, "kind": "demo_spinner", "x": 300, "y": 400, "depth": 0}])"));
   EXPECT_EQ(answers(out, "set"), std::vector<json>{json({{"set", 0}})});
   EXPECT_EQ(values[1], json({{"values", json::array()}}));
   EXPECT_EQ(answers(out, "removed"), std::vector<json>{json({{"removed", 0}})});
@@ -161,12 +162,12 @@ TEST(SimProtocol, EntitiesAnswerInCreationOrderAndAGoneIdChangesNothing) {
 }
 
 TEST(SimProtocol, DumpHoldsEveryField) {
-  const auto out = run(
-      "goto Demo\n"
-      "spawn demo_spinner 500 300 speed=0\n"
-      "state hp 42.5\n"
-      "state wepammo[3] 12\n"
-      "dump\n");
+  const auto out =
+      run("goto Demo\n"
+          "spawn demo_spinner 500 300 speed=0\n"
+          "state hp 42.5\n"
+          "state wepammo[3] 12\n"
+          "dump\n");
   const auto dumps = answers(out, "entities"), ids = answers(out, "id");
   ASSERT_EQ(dumps.size(), 1u);
   ASSERT_EQ(ids.size(), 1u);
@@ -205,14 +206,14 @@ TEST(SimProtocol, StorageFiles) {
 }
 
 TEST(SimProtocol, MusicAndServices) {
-  auto out = run(
-      "music\n"
-      "service signin 1\n"
-      "service network 0\n"
-      "service ad ready\n"
-      "service tilt -1\n"
-      "service log\n",
-      {"--platform", "android"});
+  auto out =
+      run("music\n"
+          "service signin 1\n"
+          "service network 0\n"
+          "service ad ready\n"
+          "service tilt -1\n"
+          "service log\n",
+          {"--platform", "android"});
   ASSERT_EQ(out.size(), 2u);  // service settings have no answer
   const auto music = answers(out, "track"), logs = answers(out, "calls");
   ASSERT_EQ(music.size(), 1u);
@@ -223,12 +224,12 @@ TEST(SimProtocol, MusicAndServices) {
 }
 
 TEST(SimProtocol, AFailedAdLoadIsAskedForAgain) {
-  auto out = run(
-      "service ad fail\n"
-      "step 1801\n"
-      "service log\n"
-      "service ad sometimes\n",
-      {"--platform", "android"}, 1);
+  auto out =
+      run("service ad fail\n"
+          "step 1801\n"
+          "service log\n"
+          "service ad sometimes\n",
+          {"--platform", "android"}, 1);
   const auto logs = answers(out, "calls"), errors = answers(out, "error");
   ASSERT_EQ(logs.size(), 1u);
   std::vector<std::string> ops;
@@ -337,9 +338,15 @@ TEST(SimProtocol, ScriptFileAndInteractivePipe) {
 }
 
 TEST(SimProtocol, BadCommandLine) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--seed"}, {"--seed", "x"}, {"--platform", "amiga"}, {"--day", "32"}, {"--wat"}, {"a", "b"},
-           {"--autoplay", "10", "script.txt"}, {"--replay", "r.txt", "--autoplay", "1"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--seed"},
+                                             {"--seed", "x"},
+                                             {"--platform", "amiga"},
+                                             {"--day", "32"},
+                                             {"--wat"},
+                                             {"a", "b"},
+                                             {"--autoplay", "10", "script.txt"},
+                                             {"--replay", "r.txt", "--autoplay", "1"}}) {
     SimResult r = runSim(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_EQ(r.out, "");
@@ -350,16 +357,16 @@ TEST(SimProtocol, BadCommandLine) {
 // status 0, the play time saved.
 TEST(SimProtocol, QuittingFromTheMenuEndsTheDriverWithStatusZero) {
   ScratchDir data;
-  auto out = run(
-      "state tutorial 0\n"  // a player who has seen the tutorial
-      "step 360\n"
-      "tap 905 55\n"    // the close button
-      "step 60\n"
-      "expect count sure_msg == 1\n"
-      "tap 580 391\n"   // yes, quit
-      "step 100\n"
-      "screen\n",
-      {"--data", data.path.string()});
+  auto out =
+      run("state tutorial 0\n"  // a player who has seen the tutorial
+          "step 360\n"
+          "tap 905 55\n"  // the close button
+          "step 60\n"
+          "expect count sure_msg == 1\n"
+          "tap 580 391\n"  // yes, quit
+          "step 100\n"
+          "screen\n",
+          {"--data", data.path.string()});
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(), json({{"frame", 424}})) << "no frame and no line after the quit";
   EXPECT_NE(data.read("init.ini").find("total_time="), std::string::npos);

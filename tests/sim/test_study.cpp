@@ -49,7 +49,8 @@ class SimStudy : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new ScratchDir;
-    result_ = new SimResult(runSim({"--study", "3", "--jobs", "2", "--weapon", "642,shotgun", "--out", dir_->file("s")}));
+    result_ =
+        new SimResult(runSim({"--study", "3", "--jobs", "2", "--weapon", "642,shotgun", "--out", dir_->file("s")}));
   }
   static void TearDownTestSuite() {
     delete result_;
@@ -106,8 +107,8 @@ TEST_F(SimStudy, WritesOneRowAndReplayPerRunAndTheReport) {
 
 TEST_F(SimStudy, SameSeedsGiveTheSameCsvWhateverTheJobs) {
   ASSERT_EQ(result_->status, 0);
-  SimResult again = runSim(
-      {"--study", "3", "--jobs", "1", "--weapon", "1,Shotgun", "--out", dir_->file("again"), "--no-report"});
+  SimResult again =
+      runSim({"--study", "3", "--jobs", "1", "--weapon", "1,Shotgun", "--out", dir_->file("again"), "--no-report"});
   ASSERT_EQ(again.status, 0) << again.out;
   EXPECT_EQ(again.lines().at(0)["report"], nullptr);
   EXPECT_FALSE(fs::exists(dir_->path / "again" / "report.html"));
@@ -143,18 +144,18 @@ TEST(SimStudyOptions, SetsUpTheProfileAndRefusesBadCommandLines) {
   EXPECT_NE(replay.find("x state max_hp 132.25\n"), std::string::npos);
 
   dir.write("file", "x");
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--study", "0"},
-           {"--study", "2", "--weapon", "M60"},       // only with its own player form
-           {"--study", "2", "--weapon", "6"},
-           {"--study", "2", "--hp-stage", "4"},
-           {"--study", "2", "--skill", "expert"},
-           {"--study", "2", "--jobs", "0"},
-           {"--study", "2", "--autoplay", "10"},
-           {"--study", "2", "--out", dir.file("file")},
-           {"--jobs", "2"},                           // belongs to a study
-           {"--autoplay", "10", "--skill", "head,miss"},
-           {"--skill", "body"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--study", "0"},
+                                             {"--study", "2", "--weapon", "M60"},  // only with its own player form
+                                             {"--study", "2", "--weapon", "6"},
+                                             {"--study", "2", "--hp-stage", "4"},
+                                             {"--study", "2", "--skill", "expert"},
+                                             {"--study", "2", "--jobs", "0"},
+                                             {"--study", "2", "--autoplay", "10"},
+                                             {"--study", "2", "--out", dir.file("file")},
+                                             {"--jobs", "2"},  // belongs to a study
+                                             {"--autoplay", "10", "--skill", "head,miss"},
+                                             {"--skill", "body"}}) {
     SimResult bad = runSim(args);
     EXPECT_EQ(bad.status, 2) << args[0] << " " << args[1];
     EXPECT_EQ(bad.out, "");

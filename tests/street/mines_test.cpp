@@ -42,13 +42,13 @@ TEST_P(MineHits, HitsToDestroy) {
   EXPECT_EQ(s.gs().exp_chain, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PerWeapon, MineHits,
-    ::testing::Values(MineHitsCase{"shotgun", 40, 1}, MineHitsCase{"shotgun", 60, 1}, MineHitsCase{"642", 40, 2},
-                      MineHitsCase{"642", 60, 3}, MineHitsCase{"M4", 40, 4}, MineHitsCase{"M4", 60, 6},
-                      MineHitsCase{"M60", 40, 4}, MineHitsCase{"M60", 60, 5}, MineHitsCase{"P90", 40, 4},
-                      MineHitsCase{"P90", 60, 6}, MineHitsCase{"baseball", 40, 3},
-                      MineHitsCase{"baseball", 60, 4}));
+INSTANTIATE_TEST_SUITE_P(PerWeapon, MineHits,
+                         ::testing::Values(MineHitsCase{"shotgun", 40, 1}, MineHitsCase{"shotgun", 60, 1},
+                                           MineHitsCase{"642", 40, 2}, MineHitsCase{"642", 60, 3},
+                                           MineHitsCase{"M4", 40, 4}, MineHitsCase{"M4", 60, 6},
+                                           MineHitsCase{"M60", 40, 4}, MineHitsCase{"M60", 60, 5},
+                                           MineHitsCase{"P90", 40, 4}, MineHitsCase{"P90", 60, 6},
+                                           MineHitsCase{"baseball", 40, 3}, MineHitsCase{"baseball", 60, 4}));
 
 TEST(Mines, DriftWithTheStreetAndStandStillWhilePaused) {
   StreetWorld s;

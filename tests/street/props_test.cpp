@@ -84,18 +84,60 @@ struct PropTimerCase {
 void PrintTo(const PropTimerCase& c, std::ostream* os) { *os << c.kind; }
 
 const PropTimerCase kPropTimers[] = {
-    {0, "cans", "cantimer", {18, 24}, "cans", 10, {3, 3, 3, 2, 2, 2, 2, 2, 2, 1, 1},
-     {{980, 1100}, {1170, 1200}, {1250, 1300}}, {40, 172}},
-    {1, "manhole", "holetimer", {28, 38}, "holes", 10, {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
-     {{980, 1100}, {1170, 1200}}, {160, 600}},
-    {2, "paper", "papertimer", {10, 15}, "papers", 10, {3, 3, 3, 2, 2, 2, 2, 2, 2, 1, 1},
-     {{980, 1100}, {1170, 1200}, {1250, 1300}}, {180, 600}},
-    {3, "bottle", "bottletimer", {30, 60}, "bottles", 10, {3, 3, 2, 2, 2, 2, 2, 2, 2, 1, 1},
-     {{1000, 1100}, {980, 1200}, {1400, 1430}}, {140, 580}},
-    {4, "bin", "bintimer", {50, 80}, "bins", 10, {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
-     {{980, 1100}, {1190, 1270}}, {155, 570}},
-    {5, "mailbox", "boxtimer", {60, 80}, "boxes", 13, {2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-     {{980, 1100}, {1190, 1270}}, {127, 540}},
+    {0,
+     "cans",
+     "cantimer",
+     {18, 24},
+     "cans",
+     10,
+     {3, 3, 3, 2, 2, 2, 2, 2, 2, 1, 1},
+     {{980, 1100}, {1170, 1200}, {1250, 1300}},
+     {40, 172}},
+    {1,
+     "manhole",
+     "holetimer",
+     {28, 38},
+     "holes",
+     10,
+     {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
+     {{980, 1100}, {1170, 1200}},
+     {160, 600}},
+    {2,
+     "paper",
+     "papertimer",
+     {10, 15},
+     "papers",
+     10,
+     {3, 3, 3, 2, 2, 2, 2, 2, 2, 1, 1},
+     {{980, 1100}, {1170, 1200}, {1250, 1300}},
+     {180, 600}},
+    {3,
+     "bottle",
+     "bottletimer",
+     {30, 60},
+     "bottles",
+     10,
+     {3, 3, 2, 2, 2, 2, 2, 2, 2, 1, 1},
+     {{1000, 1100}, {980, 1200}, {1400, 1430}},
+     {140, 580}},
+    {4,
+     "bin",
+     "bintimer",
+     {50, 80},
+     "bins",
+     10,
+     {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1},
+     {{980, 1100}, {1190, 1270}},
+     {155, 570}},
+    {5,
+     "mailbox",
+     "boxtimer",
+     {60, 80},
+     "boxes",
+     13,
+     {2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+     {{980, 1100}, {1190, 1270}},
+     {127, 540}},
 };
 
 class DirectorTimers : public ::testing::TestWithParam<PropTimerCase> {};
@@ -122,7 +164,8 @@ TEST_P(DirectorTimers, GroupsLanesAndNewWaits) {
       for (int i = 0; i < n; ++i) {
         // A bottle pair stands in the lanes of the other props' pairs.
         const bool bottlePair = std::string(c.kind) == "bottle" && n < 3;
-        const Range x = bottlePair ? (i == 0 ? Range{980, 1100} : Range{1170, 1200}) : c.xs[static_cast<std::size_t>(i)];
+        const Range x =
+            bottlePair ? (i == 0 ? Range{980, 1100} : Range{1170, 1200}) : c.xs[static_cast<std::size_t>(i)];
         EXPECT_GE(sent[i]->x, x.lo) << c.kind << " " << i;
         EXPECT_LE(sent[i]->x, x.hi) << c.kind << " " << i;
         EXPECT_GE(sent[i]->y, c.ys.lo);
@@ -249,12 +292,12 @@ TEST_P(BreakableHits, HitsToBreakRewardAndGoal) {
   EXPECT_EQ(s.world().count("star"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PerWeapon, BreakableHits,
-    ::testing::Values(BreakCase{"mailbox", "shotgun", 1}, BreakCase{"bin", "shotgun", 1},
-                      BreakCase{"mailbox", "642", 3}, BreakCase{"bin", "M4", 3}, BreakCase{"mailbox", "M60", 3},
-                      BreakCase{"bin", "P90", 3}, BreakCase{"mailbox", "P90", 3},
-                      BreakCase{"mailbox", "baseball", 3}, BreakCase{"bin", "baseball", 3}));
+INSTANTIATE_TEST_SUITE_P(PerWeapon, BreakableHits,
+                         ::testing::Values(BreakCase{"mailbox", "shotgun", 1}, BreakCase{"bin", "shotgun", 1},
+                                           BreakCase{"mailbox", "642", 3}, BreakCase{"bin", "M4", 3},
+                                           BreakCase{"mailbox", "M60", 3}, BreakCase{"bin", "P90", 3},
+                                           BreakCase{"mailbox", "P90", 3}, BreakCase{"mailbox", "baseball", 3},
+                                           BreakCase{"bin", "baseball", 3}));
 
 TEST(Breakables, P90HitsOfTwentyTwo) {
   StreetWorld s;
@@ -411,8 +454,8 @@ TEST(Drops, BreakablesRollTheirDropsOverManySeeds) {
       s.step(3);
       ++broken;
       for (const DropRow& row : kDrops) made[row.kind] += s.world().count(row.kind);
-      for (const char* left : {"explosion", "crater", "star", "xp_5", b.kind, "health_pack", "M60_pickup",
-                               "RPG_pickup", "airstrike", "pulse"})
+      for (const char* left : {"explosion", "crater", "star", "xp_5", b.kind, "health_pack", "M60_pickup", "RPG_pickup",
+                               "airstrike", "pulse"})
         s.world().each(left, [](Entity& e) { e.remove(); });
       s.step();
     }
@@ -508,7 +551,7 @@ TEST(Cans, ASpentBulletStillBreaksBottlesButNothingElse) {
 struct BottleCase {
   const char* by;  // a projectile (live or spent) or an explosion
   bool spent;
-  int goal;        // toward goal_bottle
+  int goal;  // toward goal_bottle
 };
 void PrintTo(const BottleCase& c, std::ostream* os) { *os << (c.spent ? "spent " : "") << c.by; }
 class BottleBreaks : public ::testing::TestWithParam<BottleCase> {};
@@ -595,8 +638,8 @@ TEST(Director, ALongRunKeepsNoPropThatHasPassed) {
     const char* kind;
     double goneX;
   };
-  const Exit exits[] = {{"paper", -40}, {"manhole", -40}, {"cans", -40},
-                        {"mailbox", -100}, {"bin", -100}, {"bottle", -100}};
+  const Exit exits[] = {{"paper", -40},    {"manhole", -40}, {"cans", -40},
+                        {"mailbox", -100}, {"bin", -100},    {"bottle", -100}};
   std::map<std::string, int> most;
   std::set<EntityId> seen;
   for (int f = 1; f <= seconds(6 * 60); ++f) {

@@ -40,9 +40,7 @@ EngineFixture::EngineFixture(std::uint64_t seed) {
   world_->start("A");
 }
 
-Probe* EngineFixture::probe(double x, double y, const char* kind) {
-  return world_->create<Probe>(kind, x, y);
-}
+Probe* EngineFixture::probe(double x, double y, const char* kind) { return world_->create<Probe>(kind, x, y); }
 
 Entity* EngineFixture::target(double x, double y) { return make("target", x, y); }
 

@@ -38,13 +38,34 @@ class Probe : public Entity {
     if (log) log->push_back(std::to_string(id()) + ":" + what);
   }
   void onCreate() override;
-  void onStep() override { note("step"); if (step) step(*this); }
-  void onTimer(int n) override { note("timer" + std::to_string(n)); if (timer) timer(*this, n); }
-  void onRemove() override { note("remove"); if (removed) removed(*this); }
-  void onTouchReleased() override { note("touch"); if (touched) touched(*this); }
-  void onAnimationEnd() override { note("anim"); if (animEnd) animEnd(*this); }
-  void onLeaveScreen() override { note("leave"); if (left) left(*this); }
-  void onContactWith(Entity& o) { note("contact" + std::to_string(o.id())); if (contact) contact(*this, o); }
+  void onStep() override {
+    note("step");
+    if (step) step(*this);
+  }
+  void onTimer(int n) override {
+    note("timer" + std::to_string(n));
+    if (timer) timer(*this, n);
+  }
+  void onRemove() override {
+    note("remove");
+    if (removed) removed(*this);
+  }
+  void onTouchReleased() override {
+    note("touch");
+    if (touched) touched(*this);
+  }
+  void onAnimationEnd() override {
+    note("anim");
+    if (animEnd) animEnd(*this);
+  }
+  void onLeaveScreen() override {
+    note("leave");
+    if (left) left(*this);
+  }
+  void onContactWith(Entity& o) {
+    note("contact" + std::to_string(o.id()));
+    if (contact) contact(*this, o);
+  }
   // Set by the next create() (tests configure handlers before creation).
   static std::function<void(Probe&)> nextCreate;
 };

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "game/register.hpp"
 #include "assembly/state.hpp"
+#include "game/register.hpp"
 #include "support/rig.hpp"
 
 namespace mv::test {

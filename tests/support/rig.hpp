@@ -50,8 +50,8 @@ struct HeadlessRig {
   // Held at (x, y) with a fresh touch-down every frame: a finger tapping as
   // fast as frames allow. release() ends it.
   void tapRapidly(double x, double y);
-  void release();  // lifted in the next frame
-  void pressBack();  // the back key goes down in the next frame, which runs
+  void release();                // lifted in the next frame
+  void pressBack();              // the back key goes down in the next frame, which runs
   void tap(double x, double y);  // touch, step, release, step
   // A tap where `e` is on the display (its place less the camera's).
   void tapOn(const Entity* e);

@@ -70,9 +70,13 @@ TEST_F(Mix, KeepsTwoCopiesOfASoundFamilyAndDropsWhatFindsNoChannel) {
 }
 
 TEST(MixRules, SoundFamiliesAndCopies) {
-  const std::pair<const char*, const char*> families[] = {
-      {"snd_explosion_2", "snd_explosion"}, {"snd_explosion", "snd_explosion"}, {"snd_642", "snd_642"},
-      {"snd_M4", "snd_M4"}, {"snd_attack_3", "snd_attack"}, {"snd_x_1", "snd_x_1"}, {"_2", "_2"}};
+  const std::pair<const char*, const char*> families[] = {{"snd_explosion_2", "snd_explosion"},
+                                                          {"snd_explosion", "snd_explosion"},
+                                                          {"snd_642", "snd_642"},
+                                                          {"snd_M4", "snd_M4"},
+                                                          {"snd_attack_3", "snd_attack"},
+                                                          {"snd_x_1", "snd_x_1"},
+                                                          {"_2", "_2"}};
   for (const auto& [name, fam] : families) EXPECT_EQ(mv::family(name), fam) << name;
 
   // channel 1 holds the older copy; a third start takes it over, while a

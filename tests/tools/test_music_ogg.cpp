@@ -49,7 +49,8 @@ Decoded decode(const std::string& path) {
 }
 
 // RMS difference of two interleaved runs of samples, in 16-bit steps.
-double rmsDiff(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b, std::size_t from, std::size_t n) {
+double rmsDiff(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b, std::size_t from,
+               std::size_t n) {
   double sum = 0;
   for (std::size_t i = from; i < from + n; ++i) sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
   return std::sqrt(sum / n);
@@ -130,14 +131,17 @@ TEST_P(MusicOgg, TheMixerLoopsItWithoutAGap) {
   std::size_t at = 0;
   while (at + probe < out.size() / 4 && !std::equal(d.lr.begin(), d.lr.begin() + probe, out.begin() + at)) at += 2;
   ASSERT_EQ(std::vector<std::int16_t>(out.begin() + at, out.begin() + at + 4096),
-            std::vector<std::int16_t>(d.lr.begin(), d.lr.begin() + 4096)) << name;
+            std::vector<std::int16_t>(d.lr.begin(), d.lr.begin() + 4096))
+      << name;
   // the second pass follows the last sample of the first at once
   const std::size_t second = at + d.lr.size();
   ASSERT_LE(second + 2 * mixpeak::kRate, out.size());
   EXPECT_EQ(std::vector<std::int16_t>(out.begin() + second - 4096, out.begin() + second),
-            std::vector<std::int16_t>(d.lr.end() - 4096, d.lr.end())) << name << ": the end of the first pass";
+            std::vector<std::int16_t>(d.lr.end() - 4096, d.lr.end()))
+      << name << ": the end of the first pass";
   EXPECT_EQ(std::vector<std::int16_t>(out.begin() + second, out.begin() + second + 2 * mixpeak::kRate),
-            std::vector<std::int16_t>(d.lr.begin(), d.lr.begin() + 2 * mixpeak::kRate)) << name << ": the second pass";
+            std::vector<std::int16_t>(d.lr.begin(), d.lr.begin() + 2 * mixpeak::kRate))
+      << name << ": the second pass";
 }
 
 INSTANTIATE_TEST_SUITE_P(LoopingTracks, MusicOgg, ::testing::Values("music_run", "music_menu"));

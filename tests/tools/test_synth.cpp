@@ -95,13 +95,13 @@ TEST(Synth, WritesStereo16BitPcmAt48k) {
   EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
   EXPECT_EQ(u32(b, 4), b.size() - 8);
   EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-  EXPECT_EQ(u32(b, 16), 16u);      // fmt chunk size
-  EXPECT_EQ(u16(b, 20), 1);        // PCM
-  EXPECT_EQ(u16(b, 22), 2);        // channels
-  EXPECT_EQ(u32(b, 24), 48000u);   // rate
+  EXPECT_EQ(u32(b, 16), 16u);     // fmt chunk size
+  EXPECT_EQ(u16(b, 20), 1);       // PCM
+  EXPECT_EQ(u16(b, 22), 2);       // channels
+  EXPECT_EQ(u32(b, 24), 48000u);  // rate
   EXPECT_EQ(u32(b, 28), 48000u * 4);
-  EXPECT_EQ(u16(b, 32), 4);        // block align
-  EXPECT_EQ(u16(b, 34), 16);       // bits
+  EXPECT_EQ(u16(b, 32), 4);   // block align
+  EXPECT_EQ(u16(b, 34), 16);  // bits
   EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
   EXPECT_EQ(u32(b, 40), 12u);
   // interleaved left/right, rounded, out-of-range values clamped
@@ -112,8 +112,8 @@ TEST(Synth, WritesStereo16BitPcmAt48k) {
 TEST(Synth, LevelsEffectsToTheTargetUnderTheCeiling) {
   struct Case {
     const char* name;
-    double amp;        // before levelling
-    bool spike;        // one sample far above the rest
+    double amp;  // before levelling
+    bool spike;  // one sample far above the rest
   };
   const Case cases[] = {{"quiet tone", 0.01, false}, {"hot tone", 3.0, false}, {"tone with a spike", 0.05, true}};
   const double ceiling = synth::dmath::dbToGain(kLoud.ceilingDb);
@@ -172,12 +172,13 @@ TEST(Synth, DucksAnInstrumentUnderAnothersHitsAcrossTheLoop) {
 
 TEST(Synth, RejectsMistakesInTheDescription) {
   const char* bad[] = {
-      R"({"layers": [{"wave": "sine", "decya": 0.1}]})",             // misspelt key
-      R"({"layers": [{"wave": "sawtooth"}]})",                       // unknown wave
+      R"({"layers": [{"wave": "sine", "decya": 0.1}]})",               // misspelt key
+      R"({"layers": [{"wave": "sawtooth"}]})",                         // unknown wave
       R"({"layers": [{"wave": "noise", "filter": {"type": "lp"}}]})",  // filter without cutoff
       R"({"layers": []})",
   };
-  for (const char* text : bad) EXPECT_THROW(synth::renderSound(json::parse(text), "x", kLoud), std::runtime_error) << text;
+  for (const char* text : bad)
+    EXPECT_THROW(synth::renderSound(json::parse(text), "x", kLoud), std::runtime_error) << text;
   json track = fixtureTrack(true);
   track["patterns"]["a"]["pad"] = "H3 - - -";
   EXPECT_THROW(synth::renderTrack(track, "t", kLoud), std::runtime_error);
@@ -195,14 +196,15 @@ TEST(SynthCatalogue, HasEverySoundTheGamePlaysLevelled) {
   const json root = loadCatalogue();
   const synth::Loudness loud = synth::parseLoudness(root);
   const char* names[] = {
-      "snd_642", "snd_AK", "snd_M4", "snd_M4deploy", "snd_M60", "snd_M60deploy", "snd_P90", "snd_RPG_fire",
-      "snd_attack", "snd_attack_2", "snd_attack_3", "snd_baseball", "snd_buy", "snd_chain", "snd_chain_2",
-      "snd_count", "snd_explosion", "snd_explosion_2", "snd_explosion_3", "snd_getmissile", "snd_getstar",
-      "snd_glass", "snd_goalmet", "snd_headshot", "snd_headshot_2", "snd_headshot_3", "snd_health", "snd_logo",
-      "snd_menu", "snd_menu_2", "snd_newredstar", "snd_newstar", "snd_playerdeploy", "snd_pulse", "snd_refuse", "snd_reload",
-      "snd_scream", "snd_select", "snd_shield", "snd_shield_2", "snd_shield_3", "snd_shotgun",
-      "snd_shotgunreload", "snd_siren", "snd_xp", "snd_zombie", "snd_zombie_2", "snd_zombie_3",
-      "snd_zombie_die", "snd_zombie_die_2"};
+      "snd_642",           "snd_AK",          "snd_M4",           "snd_M4deploy", "snd_M60",       "snd_M60deploy",
+      "snd_P90",           "snd_RPG_fire",    "snd_attack",       "snd_attack_2", "snd_attack_3",  "snd_baseball",
+      "snd_buy",           "snd_chain",       "snd_chain_2",      "snd_count",    "snd_explosion", "snd_explosion_2",
+      "snd_explosion_3",   "snd_getmissile",  "snd_getstar",      "snd_glass",    "snd_goalmet",   "snd_headshot",
+      "snd_headshot_2",    "snd_headshot_3",  "snd_health",       "snd_logo",     "snd_menu",      "snd_menu_2",
+      "snd_newredstar",    "snd_newstar",     "snd_playerdeploy", "snd_pulse",    "snd_refuse",    "snd_reload",
+      "snd_scream",        "snd_select",      "snd_shield",       "snd_shield_2", "snd_shield_3",  "snd_shotgun",
+      "snd_shotgunreload", "snd_siren",       "snd_xp",           "snd_zombie",   "snd_zombie_2",  "snd_zombie_3",
+      "snd_zombie_die",    "snd_zombie_die_2"};
   const double ceiling = synth::dmath::dbToGain(loud.ceilingDb);
   for (const char* n : names) {
     ASSERT_TRUE(root["sounds"].contains(n)) << n;

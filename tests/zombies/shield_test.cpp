@@ -61,12 +61,11 @@ TEST_P(ShieldStages, CarriedByVariantsThreeAndFourFromTheirStages) {
   EXPECT_DOUBLE_EQ(sh->depth, s.at(b.head)->depth - 2) << "in front of its zombie";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByVariant, ShieldStages,
-    ::testing::Values(StageCase{"zombie_head_3", 1, false}, StageCase{"zombie_head_3", 2, true},
-                      StageCase{"zombie_head_3", 5, true}, StageCase{"zombie_head_4", 3, false},
-                      StageCase{"zombie_head_4", 4, true}, StageCase{"zombie_head", 5, false},
-                      StageCase{"zombie_head_2", 5, false}, StageCase{"zombie_head_5", 5, false}));
+INSTANTIATE_TEST_SUITE_P(ByVariant, ShieldStages,
+                         ::testing::Values(StageCase{"zombie_head_3", 1, false}, StageCase{"zombie_head_3", 2, true},
+                                           StageCase{"zombie_head_3", 5, true}, StageCase{"zombie_head_4", 3, false},
+                                           StageCase{"zombie_head_4", 4, true}, StageCase{"zombie_head", 5, false},
+                                           StageCase{"zombie_head_2", 5, false}, StageCase{"zombie_head_5", 5, false}));
 
 // Per weapon: what one hit takes and how far it knocks the zombie back,
 // and how many hits break the shield.
@@ -297,16 +296,16 @@ TEST_P(ShieldGuard, TakesLevelShotsAtTheBodyAndLetsHigherOnesReachTheHead) {
   EXPECT_EQ(zombieHit, !c.shield);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByHeight, ShieldGuard,
-    ::testing::Values(GuardCase{"at the head's middle", 0, 52, false},
-                      GuardCase{"at the top of the head", -15, 52, false},
-                      GuardCase{"at the chest", 45, 52, true}, GuardCase{"at the belly", 80, 52, true},
-                      GuardCase{"at the shield's top edge", 20, 52, true},
-                      // Its one-frame path crosses the shield and the body:
-                      // the shield, met first, takes it.
-                      GuardCase{"at the chest, crossing both in one frame", 45, 160, true},
-                      GuardCase{"at the head, crossing past the shield's top", -5, 160, false}));
+INSTANTIATE_TEST_SUITE_P(ByHeight, ShieldGuard,
+                         ::testing::Values(GuardCase{"at the head's middle", 0, 52, false},
+                                           GuardCase{"at the top of the head", -15, 52, false},
+                                           GuardCase{"at the chest", 45, 52, true},
+                                           GuardCase{"at the belly", 80, 52, true},
+                                           GuardCase{"at the shield's top edge", 20, 52, true},
+                                           // Its one-frame path crosses the shield and the body:
+                                           // the shield, met first, takes it.
+                                           GuardCase{"at the chest, crossing both in one frame", 45, 160, true},
+                                           GuardCase{"at the head, crossing past the shield's top", -5, 160, false}));
 
 TEST(ShieldGuard, StopsTheRocket) {
   StreetWorld s;

@@ -10,7 +10,7 @@ namespace mv::test {
 struct StreetWorld : GameHarness {
   // `extra`: test kinds in the places of stand-ins (see GameHarness).
   explicit StreetWorld(Registration extra = nullptr, std::uint64_t seed = 1) : GameHarness(seed, 15, extra) {
-    start("Options");  // a screen with nothing on the street
+    start("Options");    // a screen with nothing on the street
     gs().lvl_start = 0;  // a player form made here starts no countdown
   }
 

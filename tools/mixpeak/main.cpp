@@ -24,8 +24,8 @@ void print(const char* label, const mixpeak::Report& r) {
   for (const auto& n : r.atPeak) ++sounding[n];
   std::string list;
   for (const auto& [n, k] : sounding) list += " " + n + (k > 1 ? " x" + std::to_string(k) : "");
-  std::printf("%-13s peak %+6.1f dBFS at %6.2f s, %zu samples clipped; sounding:%s\n", label, r.peakDb(),
-              r.peakSeconds, r.clipped, list.c_str());
+  std::printf("%-13s peak %+6.1f dBFS at %6.2f s, %zu samples clipped; sounding:%s\n", label, r.peakDb(), r.peakSeconds,
+              r.clipped, list.c_str());
 }
 
 int usage() {

@@ -22,7 +22,8 @@ std::vector<Start> parseDriverLog(std::istream& in) {
     if (j.contains("error")) throw std::runtime_error("driver: " + j["error"].get<std::string>());
     if (j.contains("frame") && j.size() == 1) frame = j["frame"].get<long>();
     if (j.contains("sounds"))
-      for (const auto& s : j["sounds"]) out.push_back({frame, s.at("name").get<std::string>(), s.at("priority").get<int>()});
+      for (const auto& s : j["sounds"])
+        out.push_back({frame, s.at("name").get<std::string>(), s.at("priority").get<int>()});
   }
   return out;
 }
@@ -31,7 +32,8 @@ namespace {
 
 std::uint32_t u32(const std::string& b, std::size_t at) {
   return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8 |
-         static_cast<unsigned char>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+         static_cast<unsigned char>(b[at + 2]) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 std::uint16_t u16(const std::string& b, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
@@ -57,8 +59,8 @@ Pcm readWav(const std::string& path) {
     const std::size_t len = u32(b, at + 4);
     if (at + 8 + len > b.size()) break;
     if (id == "fmt ") {
-      fmtOk = len >= 16 && u16(b, at + 8) == 1 && u16(b, at + 10) == 2 && u32(b, at + 12) == kRate &&
-              u16(b, at + 22) == 16;
+      fmtOk =
+          len >= 16 && u16(b, at + 8) == 1 && u16(b, at + 10) == 2 && u32(b, at + 12) == kRate && u16(b, at + 22) == 16;
     } else if (id == "data") {
       if (!fmtOk) break;
       Pcm p;
@@ -104,8 +106,8 @@ Report mixdown(const std::vector<Start>& starts, const std::map<std::string, Pcm
       if (ch[i].used) playing[i] = *spans[ch[i].span].name;
     }
     ++r.started;
-    const int pick = s.limitCopies ? mv::pickChannelFor(slots, playing, st.name, st.priority)
-                                   : mv::pickChannel(slots, st.priority);
+    const int pick =
+        s.limitCopies ? mv::pickChannelFor(slots, playing, st.name, st.priority) : mv::pickChannel(slots, st.priority);
     if (pick < 0) {
       ++r.dropped;
       continue;

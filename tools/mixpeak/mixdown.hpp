@@ -36,18 +36,18 @@ struct Pcm {
 Pcm readWav(const std::string& path);
 
 struct Settings {
-  int channels = 16;            // as many as the game allocates
-  int bufferFrames = 1024;      // a sound starts at the next mixer buffer
+  int channels = 16;                            // as many as the game allocates
+  int bufferFrames = 1024;                      // a sound starts at the next mixer buffer
   std::function<int(std::string_view)> volume;  // 0..128 for an effect
-  bool limitCopies = true;      // the game's cap on copies of one sound
-  const Pcm* music = nullptr;   // looped under the effects
+  bool limitCopies = true;                      // the game's cap on copies of one sound
+  const Pcm* music = nullptr;                   // looped under the effects
   int musicVolume = 128;
 };
 
 struct Report {
-  double peak = 0.0;             // of the unclipped sum, full scale = 1
+  double peak = 0.0;  // of the unclipped sum, full scale = 1
   double peakSeconds = 0.0;
-  std::size_t clipped = 0;       // samples the mixer's clamping changes
+  std::size_t clipped = 0;               // samples the mixer's clamping changes
   std::size_t started = 0, dropped = 0;  // dropped: no channel free for it
   std::vector<std::string> atPeak;       // the effects sounding then
   double peakDb() const;

@@ -15,11 +15,11 @@ double abs(double x) { return x < 0.0 ? -x : x; }
 double clamp(double x, double lo, double hi) { return x < lo ? lo : (x > hi ? hi : x); }
 
 double sinCycles(double x) {
-  x -= floor(x);                 // [0, 1)
-  if (x >= 0.5) x -= 1.0;        // [-0.5, 0.5)
-  if (x > 0.25) x = 0.5 - x;     // fold onto the quarter wave
+  x -= floor(x);              // [0, 1)
+  if (x >= 0.5) x -= 1.0;     // [-0.5, 0.5)
+  if (x > 0.25) x = 0.5 - x;  // fold onto the quarter wave
   else if (x < -0.25) x = -0.5 - x;
-  const double t = x * kTwoPi;   // |t| <= pi/2
+  const double t = x * kTwoPi;  // |t| <= pi/2
   const double t2 = t * t;
   // Taylor series to t^15; error below 1e-12 on the quarter wave.
   double p = -1.0 / 1307674368000.0;
@@ -91,7 +91,7 @@ double softClip(double x) {
   return x * (27.0 + x2) / (27.0 + 9.0 * x2);
 }
 
-double dbToGain(double db) { return exp(db * (0.11512925464970228420));  }  // ln(10)/20
+double dbToGain(double db) { return exp(db * (0.11512925464970228420)); }  // ln(10)/20
 
 double gainToDb(double gain) { return log(gain) * 8.68588963806503655302; }  // 20/ln(10)
 

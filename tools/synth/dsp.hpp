@@ -26,8 +26,8 @@ class Rng {
  public:
   explicit Rng(std::uint64_t seed) : state_(seed) {}
   std::uint64_t next();
-  double uniform();                       // [0, 1)
-  double uniform(double lo, double hi);   // [lo, hi)
+  double uniform();                      // [0, 1)
+  double uniform(double lo, double hi);  // [lo, hi)
   double bipolar() { return 2.0 * uniform() - 1.0; }
 
  private:
@@ -65,9 +65,9 @@ struct Envelope {
 };
 
 struct ReverbParams {
-  double size = 0.5;   // 0..1 feedback of the combs
-  double damp = 0.4;   // 0..1 high-frequency loss
-  double mix = 0.2;    // wet level
+  double size = 0.5;  // 0..1 feedback of the combs
+  double damp = 0.4;  // 0..1 high-frequency loss
+  double mix = 0.2;   // wet level
   double width = 1.0;
   double predelay = 0.0;
 };
@@ -77,10 +77,10 @@ void reverb(Stereo& io, const ReverbParams& p);
 Stereo reverbWet(const Stereo& in, const ReverbParams& p);
 
 struct EchoParams {
-  double time = 0.25;      // seconds
+  double time = 0.25;  // seconds
   double feedback = 0.3;
   double mix = 0.3;
-  double tone = 4000.0;    // low-pass in the feedback path, Hz
+  double tone = 4000.0;  // low-pass in the feedback path, Hz
   bool pingPong = false;
 };
 void echo(Stereo& io, const EchoParams& p);

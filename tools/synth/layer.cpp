@@ -102,11 +102,9 @@ double frac(double x) { return x - dmath::floor(x); }
 }  // namespace
 
 Layer parseLayer(const json& j, const std::string& where) {
-  checkKeys(j,
-            {"wave", "freq", "ratio", "sweep", "partials", "partial_decay", "width", "fm",
-             "vibrato", "tremolo", "attack", "hold", "decay", "sustain", "release", "curve",
-             "gate", "filter", "drive", "gain", "pan", "start", "repeat", "unison", "phase",
-             "crush", "comment"},
+  checkKeys(j, {"wave",    "freq",   "ratio", "sweep", "partials", "partial_decay", "width", "fm",    "vibrato",
+                "tremolo", "attack", "hold",  "decay", "sustain",  "release",       "curve", "gate",  "filter",
+                "drive",   "gain",   "pan",   "start", "repeat",   "unison",        "phase", "crush", "comment"},
             where);
   Layer l;
   l.wave = parseWave(j.value("wave", "sine"), where);
@@ -162,8 +160,7 @@ Layer parseLayer(const json& j, const std::string& where) {
   l.start = j.value("start", 0.0);
   if (j.contains("repeat")) {
     const auto& r = j["repeat"];
-    checkKeys(r, {"count", "interval", "gain", "pitch", "jitter", "time_jitter", "gain_jitter"},
-              where + ".repeat");
+    checkKeys(r, {"count", "interval", "gain", "pitch", "jitter", "time_jitter", "gain_jitter"}, where + ".repeat");
     l.repeat = r.value("count", 1);
     l.interval = r.value("interval", 0.1);
     l.repeatGain = r.value("gain", 1.0);
@@ -190,8 +187,7 @@ double Layer::length(double g) const {
   return start + (repeat - 1) * (interval + timeJitter) + env.length(g);
 }
 
-void renderLayer(const Layer& L, Stereo& out, double at, double noteHz, double velocity,
-                 double gate, Rng& rng) {
+void renderLayer(const Layer& L, Stereo& out, double at, double noteHz, double velocity, double gate, Rng& rng) {
   if (gate < 0.0) gate = L.gate >= 0.0 ? L.gate : L.env.naturalGate();
   const double voiceLen = L.env.length(gate);
   const std::size_t n = static_cast<std::size_t>(voiceLen * kRate) + 1;
@@ -232,8 +228,7 @@ void renderLayer(const Layer& L, Stereo& out, double at, double noteHz, double v
         const double su = t < sweepTime ? t / sweepTime : 1.0;
         double f = base * L.f0 * uPitch;
         if (logRatio != 0.0) f *= dmath::exp(logRatio * su);
-        if (L.vibDepth != 0.0)
-          f *= dmath::exp2(L.vibDepth / 12.0 * dmath::sinCycles(L.vibRate * t));
+        if (L.vibDepth != 0.0) f *= dmath::exp2(L.vibDepth / 12.0 * dmath::sinCycles(L.vibRate * t));
         const double dt = f / kRate;
         double v = 0.0;
         switch (L.wave) {
@@ -294,8 +289,7 @@ void renderLayer(const Layer& L, Stereo& out, double at, double noteHz, double v
             case FilterSpec::Kind::Low1:
             case FilterSpec::Kind::High1:
               if ((i & 7) == 0) onePoleA = OnePole::coef(cut);
-              v = L.filter.kind == FilterSpec::Kind::Low1 ? one.lowpass(v, onePoleA)
-                                                          : one.highpass(v, onePoleA);
+              v = L.filter.kind == FilterSpec::Kind::Low1 ? one.lowpass(v, onePoleA) : one.highpass(v, onePoleA);
               break;
             default: {
               if ((i & 7) == 0) svf.set(cut, L.filter.q);
@@ -308,8 +302,7 @@ void renderLayer(const Layer& L, Stereo& out, double at, double noteHz, double v
           }
         }
         double e = L.env.level(t, gate);
-        if (L.tremDepth != 0.0)
-          e *= 1.0 - L.tremDepth * (0.5 + 0.5 * dmath::sinCycles(L.tremRate * t));
+        if (L.tremDepth != 0.0) e *= 1.0 - L.tremDepth * (0.5 + 0.5 * dmath::sinCycles(L.tremRate * t));
         v *= e;
         if (L.drive > 0.0) v = dmath::softClip(v * L.drive);
         if (L.crush > 0.0) {

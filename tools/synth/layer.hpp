@@ -20,17 +20,17 @@ struct FilterSpec {
   double from = 1000.0, to = 1000.0;  // Hz, swept exponentially
   double time = 0.0;                  // seconds of the sweep; 0 = the layer's gate
   double q = 0.707;
-  bool track = false;                 // cutoff follows the note (ratio to C4)
+  bool track = false;  // cutoff follows the note (ratio to C4)
 };
 
 struct Layer {
   Wave wave = Wave::Sine;
   bool absolute = false;  // freq in Hz; otherwise ratio of the note
   double f0 = 1.0, f1 = 1.0;
-  double sweep = 0.0;     // seconds for f0 -> f1; 0 = the layer's gate
+  double sweep = 0.0;                               // seconds for f0 -> f1; 0 = the layer's gate
   std::vector<std::pair<double, double>> partials;  // (ratio, amplitude), sine only
-  double partialDecay = 0.0;  // higher partials fade faster: amp *= exp(-t*decay*(ratio-1))
-  double width = 0.5;         // square duty cycle
+  double partialDecay = 0.0;                        // higher partials fade faster: amp *= exp(-t*decay*(ratio-1))
+  double width = 0.5;                               // square duty cycle
   double fmRatio = 0.0, fmIndex0 = 0.0, fmIndex1 = 0.0;
   double vibRate = 0.0, vibDepth = 0.0;    // semitones
   double tremRate = 0.0, tremDepth = 0.0;  // 0..1
@@ -46,7 +46,7 @@ struct Layer {
   double detune = 0.0;  // cents between outer voices
   double spread = 0.0;  // stereo spread of unison voices, 0..1
   bool randomPhase = false;
-  double crush = 0.0;   // bit depth (0 = off)
+  double crush = 0.0;  // bit depth (0 = off)
 
   // Seconds from the layer's start to its last sample for a gate.
   double length(double gate) const;
@@ -56,12 +56,10 @@ Layer parseLayer(const nlohmann::json& j, const std::string& where);
 
 // Adds the layer to `out` starting at `at` seconds. `noteHz` scales
 // ratio-based frequencies; `gate` < 0 uses the layer's own.
-void renderLayer(const Layer& layer, Stereo& out, double at, double noteHz, double velocity,
-                 double gate, Rng& rng);
+void renderLayer(const Layer& layer, Stereo& out, double at, double noteHz, double velocity, double gate, Rng& rng);
 
 // Helpers shared by the parsers.
-void checkKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed,
-               const std::string& where);
+void checkKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& where);
 std::pair<double, double> range(const nlohmann::json& v, const std::string& where);
 double noteToHz(const std::string& name);  // "A4" = 440, "C#3", "Eb2"
 

@@ -11,8 +11,7 @@ Loudness parseLoudness(const nlohmann::json& root) {
   Loudness l;
   if (!root.contains("loudness")) return l;
   const auto& j = root["loudness"];
-  checkKeys(j, {"effect_window_rms_db", "window_ms", "music_rms_db", "ceiling_db", "comment"},
-            "loudness");
+  checkKeys(j, {"effect_window_rms_db", "window_ms", "music_rms_db", "ceiling_db", "comment"}, "loudness");
   l.effectDb = j.value("effect_window_rms_db", l.effectDb);
   l.windowMs = j.value("window_ms", l.windowMs);
   l.musicDb = j.value("music_rms_db", l.musicDb);
@@ -43,8 +42,7 @@ nlohmann::json expandPresets(const nlohmann::json& root) {
     for (auto it = out["music"].begin(); it != out["music"].end(); ++it)
       if (it.value().contains("instruments"))
         for (auto in = it.value()["instruments"].begin(); in != it.value()["instruments"].end(); ++in)
-          if (in.value().contains("layers"))
-            expandLayers(in.value()["layers"], it.key() + "." + in.key());
+          if (in.value().contains("layers")) expandLayers(in.value()["layers"], it.key() + "." + in.key());
   out.erase("presets");
   return out;
 }

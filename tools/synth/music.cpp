@@ -20,10 +20,10 @@ namespace {
 struct Instrument {
   std::vector<Layer> layers;
   double gain = 1.0, pan = 0.0, reverbSend = 0.0, echoSend = 0.0;
-  double legato = 0.9;      // share of the written length the gate stays open
-  double humanize = 0.0;    // random velocity spread
-  bool oneShot = false;     // drums: the layers' own gates, never the note length
-  bool fixed = false;       // not moved by a section's transpose
+  double legato = 0.9;    // share of the written length the gate stays open
+  double humanize = 0.0;  // random velocity spread
+  bool oneShot = false;   // drums: the layers' own gates, never the note length
+  bool fixed = false;     // not moved by a section's transpose
   double defaultHz = 261.6255653;
   // Ducked under another instrument's hits (a kick's sidechain pump): the
   // level drops by `duckDepth` at each hit and comes back over `duckRelease`.
@@ -103,9 +103,10 @@ std::vector<Step> parseLine(const json& v, const std::string& where) {
 }
 
 Instrument parseInstrument(const json& j, const std::string& where) {
-  checkKeys(j, {"layers", "gain", "pan", "reverb", "echo", "legato", "humanize", "one_shot", "fixed",
-                "note", "duck", "comment"},
-            where);
+  checkKeys(
+      j,
+      {"layers", "gain", "pan", "reverb", "echo", "legato", "humanize", "one_shot", "fixed", "note", "duck", "comment"},
+      where);
   Instrument in;
   for (std::size_t i = 0; i < j.at("layers").size(); ++i)
     in.layers.push_back(parseLayer(j["layers"][i], where + ".layers[" + std::to_string(i) + "]"));
@@ -164,8 +165,8 @@ void addScaled(Stereo& dst, const Stereo& src, double gl, double gr) {
 Track renderTrack(const json& def, std::string_view name, const Loudness& loud) {
   const std::string where(name);
   checkKeys(def,
-            {"bpm", "beats_per_bar", "steps_per_beat", "swing", "loop", "tail", "end_fade", "master",
-             "reverb", "echo", "instruments", "patterns", "song", "comment"},
+            {"bpm", "beats_per_bar", "steps_per_beat", "swing", "loop", "tail", "end_fade", "master", "reverb", "echo",
+             "instruments", "patterns", "song", "comment"},
             where);
   const double bpm = def.at("bpm").get<double>();
   const int beatsPerBar = def.value("beats_per_bar", 4);
@@ -320,8 +321,7 @@ Track renderTrack(const json& def, std::string_view name, const Loudness& loud) 
     out = std::move(master);
     const double floorLevel = dmath::dbToGain(-70.0) * (peak(out) > 0 ? peak(out) : 1.0);
     std::size_t last = out.size();
-    while (last > loopLen && dmath::abs(out.l[last - 1]) < floorLevel &&
-           dmath::abs(out.r[last - 1]) < floorLevel)
+    while (last > loopLen && dmath::abs(out.l[last - 1]) < floorLevel && dmath::abs(out.r[last - 1]) < floorLevel)
       --last;
     out.resize(last);
     const std::size_t fade = static_cast<std::size_t>(def.value("end_fade", 0.5) * kRate);

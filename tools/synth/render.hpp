@@ -13,10 +13,10 @@
 namespace synth {
 
 struct Loudness {
-  double effectDb = -12.0;   // loudest window RMS of an effect, dBFS
+  double effectDb = -12.0;  // loudest window RMS of an effect, dBFS
   double windowMs = 50.0;
-  double musicDb = -18.0;    // RMS of a whole music track, dBFS
-  double ceilingDb = -1.0;   // no sample above this
+  double musicDb = -18.0;   // RMS of a whole music track, dBFS
+  double ceilingDb = -1.0;  // no sample above this
 };
 Loudness parseLoudness(const nlohmann::json& root);
 

@@ -41,9 +41,7 @@ EchoParams parseEcho(const json& j, const std::string& where, double stepSec = 0
 
 // shared with music.cpp
 ReverbParams reverbFrom(const json& j, const std::string& where) { return parseReverb(j, where); }
-EchoParams echoFrom(const json& j, const std::string& where, double stepSec) {
-  return parseEcho(j, where, stepSec);
-}
+EchoParams echoFrom(const json& j, const std::string& where, double stepSec) { return parseEcho(j, where, stepSec); }
 
 void postProcess(Stereo& s, const json& post, const std::string& where) {
   checkKeys(post, {"drive", "lowpass", "highpass", "echo", "reverb", "tail", "comment"}, where);

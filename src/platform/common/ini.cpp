@@ -1,7 +1,7 @@
 #include "platform/common/ini.hpp"
 
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -360,8 +360,8 @@ void removeStaleTemporaries(const std::string& dir) {
   if (!d) return;
   while (const dirent* e = ::readdir(d)) {
     const std::string_view name = e->d_name;
-    const bool tmp = name.find(".tmp-") != std::string_view::npos ||
-                     (name.size() > 4 && name.substr(name.size() - 4) == ".tmp");
+    const bool tmp =
+        name.find(".tmp-") != std::string_view::npos || (name.size() > 4 && name.substr(name.size() - 4) == ".tmp");
     if (!tmp) continue;
     struct stat st {};
     const std::string p = dir + "/" + std::string(name);
@@ -393,9 +393,9 @@ struct FileStorage::Impl {
   mutable std::map<std::string, File, std::less<>> files;
   std::vector<std::string> order;  // files with pending keys, oldest first
   bool failing = false, inFlight = false, stop = false;
-  int flushers = 0;          // flush() calls waiting
-  long attempts = 0;         // replaces tried, counted per round
-  long failedAt = -1;        // the round that last failed
+  int flushers = 0;    // flush() calls waiting
+  long attempts = 0;   // replaces tried, counted per round
+  long failedAt = -1;  // the round that last failed
   long diskWrites = 0;
   Clock::time_point lastTry{};
 #ifndef __EMSCRIPTEN__
@@ -540,8 +540,7 @@ bool FileStorage::exists(std::string_view file) const {
   return m_->fileOf(dir_, file).exists;
 }
 
-double FileStorage::read(std::string_view file, std::string_view section, std::string_view key,
-                         double fallback) const {
+double FileStorage::read(std::string_view file, std::string_view section, std::string_view key, double fallback) const {
   if (!plainName(file)) return fallback;
   std::lock_guard lk(m_->m);
   const Impl::File& f = m_->fileOf(dir_, file);
@@ -601,9 +600,7 @@ bool FileStorage::flush() {
   const long from = m_->attempts + (m_->inFlight ? 1 : 0);
   ++m_->flushers;
   m_->cv.notify_all();
-  m_->cv.wait(lk, [&] {
-    return (m_->order.empty() && !m_->inFlight) || (!m_->inFlight && m_->failedAt > from);
-  });
+  m_->cv.wait(lk, [&] { return (m_->order.empty() && !m_->inFlight) || (!m_->inFlight && m_->failedAt > from); });
   --m_->flushers;
 #endif
   return m_->order.empty();

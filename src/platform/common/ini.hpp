@@ -99,8 +99,7 @@ class FileStorage final : public Storage {
 
   const std::string& dir() const { return dir_; }
   bool exists(std::string_view file) const override;
-  double read(std::string_view file, std::string_view section, std::string_view key,
-              double fallback) const override;
+  double read(std::string_view file, std::string_view section, std::string_view key, double fallback) const override;
   bool has(std::string_view file, std::string_view section, std::string_view key) const override;
   // Refused (false, nothing changed) for a value that is not finite, a name
   // that is not a plain file name, or a file that exists but cannot be read

@@ -19,12 +19,10 @@ constexpr double kDefaultDb = -2.0;
 // By family (the variants of a sound share its row), in dB against the
 // blasts, the loudest thing in the game.
 constexpr std::array kLevels{
-    MixLevel{"snd_explosion", 0.0},
-    MixLevel{"snd_M4", -3.0},      // six a second on full auto
-    MixLevel{"snd_shield", -5.0},  // every bullet that hits a mine
-    MixLevel{"snd_newstar", -6.0},  // the rewards: several at once when mines blow
-    MixLevel{"snd_xp", -6.0},
-    MixLevel{"snd_getstar", -6.0},
+    MixLevel{"snd_explosion", 0.0}, MixLevel{"snd_M4", -3.0},  // six a second on full auto
+    MixLevel{"snd_shield", -5.0},                              // every bullet that hits a mine
+    MixLevel{"snd_newstar", -6.0},                             // the rewards: several at once when mines blow
+    MixLevel{"snd_xp", -6.0},       MixLevel{"snd_getstar", -6.0},
 };
 
 int toVolume(double db) {

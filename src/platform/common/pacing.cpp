@@ -81,9 +81,7 @@ void TouchLatch::press(double x, double y, double rawX, double rawY) {
   edges_.push_back({true, x, y, rawX, rawY});
 }
 
-void TouchLatch::move(double x, double y, double rawX, double rawY) {
-  x_ = x, y_ = y, rawX_ = rawX, rawY_ = rawY;
-}
+void TouchLatch::move(double x, double y, double rawX, double rawY) { x_ = x, y_ = y, rawX_ = rawX, rawY_ = rawY; }
 
 void TouchLatch::release(double x, double y, double rawX, double rawY) {
   x_ = x, y_ = y, rawX_ = rawX, rawY_ = rawY;

@@ -61,7 +61,7 @@ int pickChannel(std::span<const ChannelSlot> slots, int priority);
 // whole, centred, bars on the two other sides.
 struct Letterbox {
   int x = 0, y = 0, w = 0, h = 0;  // the screen's rectangle in window pixels
-  double scale = 1;                 // window pixels per screen pixel
+  double scale = 1;                // window pixels per screen pixel
   // A window pixel as a screen pixel; points in the bars land on the edge.
   double toScreenX(double px) const;
   double toScreenY(double py) const;
@@ -100,9 +100,9 @@ class TouchLatch {
   };
   static constexpr std::size_t kMaxEdges = 8;
   std::deque<Edge> edges_;
-  bool down_ = false;          // as the events say
-  bool held_ = false;          // as the game has been told
-  bool skipRelease_ = false;   // its press was dropped, so is its release
+  bool down_ = false;         // as the events say
+  bool held_ = false;         // as the game has been told
+  bool skipRelease_ = false;  // its press was dropped, so is its release
   bool back_ = false;
   double x_ = 0, y_ = 0, rawX_ = 0, rawY_ = 0;
 };

@@ -52,8 +52,7 @@ inline V weights(u32 a, u32 b) {
 struct Way {
   V mods;
   bool changed;
-  explicit Way(const Mods& m)
-      : mods{m.b, m.g, m.r, m.a, m.b, m.g, m.r, m.a}, changed(m.tinted() || m.a != 255) {}
+  explicit Way(const Mods& m) : mods{m.b, m.g, m.r, m.a, m.b, m.g, m.r, m.a}, changed(m.tinted() || m.a != 255) {}
 };
 
 // Puts two source pixels s (straight alpha) on the target pixels d[0], d[1]
@@ -270,12 +269,8 @@ void draw(Image dst, const Source& src, const Placement& at, Mods mods) {
   // Backward: box point l = pivot + R^-1(t - origin), then into the
   // picture's pixels, mirrored.
   const double kx = src.w / at.boxW * (at.flipX ? -1 : 1), ky = src.h / at.boxH * (at.flipY ? -1 : 1);
-  const Inverse m{kx * c,
-                  -kx * s,
-                  kx * (-c * ox + s * oy + at.pivotX) + (at.flipX ? src.w : 0),
-                  ky * s,
-                  ky * c,
-                  ky * (-s * ox - c * oy + at.pivotY) + (at.flipY ? src.h : 0)};
+  const Inverse m{kx * c, -kx * s, kx * (-c * ox + s * oy + at.pivotX) + (at.flipX ? src.w : 0),
+                  ky * s, ky * c,  ky * (-s * ox - c * oy + at.pivotY) + (at.flipY ? src.h : 0)};
   const int maxX = src.w - 1, maxY = src.h - 1;
   const u32* px = src.px;
   const int stride = src.stride;

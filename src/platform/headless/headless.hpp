@@ -28,8 +28,13 @@ class RecordingAudio final : public Audio {
   void resumeAll() override { paused_ = false; }
   void stopAll() override { active_.clear(); }
   void playMusic(std::string_view track, bool loop) override;
-  void stopMusic() override { musicPlaying_ = false; musicPaused_ = false; }
-  void pauseMusic() override { if (musicPlaying_) musicPaused_ = true; }
+  void stopMusic() override {
+    musicPlaying_ = false;
+    musicPaused_ = false;
+  }
+  void pauseMusic() override {
+    if (musicPlaying_) musicPaused_ = true;
+  }
   void resumeMusic() override { musicPaused_ = false; }
   bool musicPlaying() const override { return musicPlaying_ && !musicPaused_; }
   void tick() override;
@@ -56,10 +61,10 @@ class RecordingAudio final : public Audio {
 };
 
 struct ServiceCall {
-  std::string op;  // ad_init, ad_load, ad_show, banner_add, banner_move, banner_remove,
-                   // sign_in, post_achievement, post_score, show_achievements,
-                   // show_leaderboard, open_url, quit
-  std::string id;  // unit, achievement, leaderboard identifier or url
+  std::string op;     // ad_init, ad_load, ad_show, banner_add, banner_move, banner_remove,
+                      // sign_in, post_achievement, post_score, show_achievements,
+                      // show_leaderboard, open_url, quit
+  std::string id;     // unit, achievement, leaderboard identifier or url
   double number = 0;  // percent, score
   bool hasNumber = false;
 };
@@ -96,8 +101,8 @@ class SimAds final : public Ads {
   void setNotReady();
   void failAll();
   bool ready_ = false;
-  bool failed_ = false;     // the last load failed
-  bool failLoads = false;   // every load fails
+  bool failed_ = false;    // the last load failed
+  bool failLoads = false;  // every load fails
   bool bannerShown_ = false;
 
  private:

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/config.hpp"
 #include "assembly/game.hpp"
+#include "engine/config.hpp"
 #include "platform/common/ini.hpp"
 #include "platform/common/pacing.hpp"
 #include "platform/sdl/assets.hpp"
@@ -175,9 +175,7 @@ void SdlHost::fingerPoint(float fx, float fy, double& x, double& y, double& rawX
 void SdlHost::handle(const SDL_Event& e) {
   State& s = *s_;
   switch (e.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
+    case SDL_QUIT: quit_ = true; break;
     case SDL_KEYDOWN:
       // The back key is the game's to answer (pause, close a message, go
       // back); quitting takes the quit confirmation.
@@ -191,9 +189,7 @@ void SdlHost::handle(const SDL_Event& e) {
           if (kFocusMatters) toBackground();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          toBackground();
-          break;
+        case SDL_WINDOWEVENT_HIDDEN: toBackground(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: {
@@ -203,24 +199,17 @@ void SdlHost::handle(const SDL_Event& e) {
             toForeground();
           break;
         }
-        default:
-          break;
+        default: break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND:
-      toBackground();
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      toForeground();
-      break;
+    case SDL_APP_DIDENTERBACKGROUND: toBackground(); break;
+    case SDL_APP_DIDENTERFOREGROUND: toForeground(); break;
     case SDL_RENDER_DEVICE_RESET:
       draw_->deviceReset();
       s.stale = true;
       break;
-    case SDL_RENDER_TARGETS_RESET:
-      s.stale = true;
-      break;
+    case SDL_RENDER_TARGETS_RESET: s.stale = true; break;
     case SDL_FINGERDOWN:
       if (!s.fingerDown && !background_) {
         s.fingerDown = true;
@@ -242,8 +231,7 @@ void SdlHost::handle(const SDL_Event& e) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -348,8 +336,7 @@ void SdlHost::run() {
     // Presenting paces the loop when it waits for the display; when it
     // does not (no vsync, a virtual display), sleep out the frame instead.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-    if ((!vsync_ || spent < 0.004) && spent < period - 0.001)
-      SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
+    if ((!vsync_ || spent < 0.004) && spent < period - 0.001) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
   }
 }
 

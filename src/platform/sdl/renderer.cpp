@@ -12,8 +12,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <nlohmann/json.hpp>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -145,11 +145,11 @@ struct SdlRenderer::Impl {
   int marginW = 0, marginH = 0;   // in target pixels
   double res = 1;
   double camX = 0, camY = 0, camAngle = 0;
-  double offX = 0, offY = 0;      // where the screen's (0, 0) lies in the scene, screen pixels
-  double barX = 0, barY = 0;      // how far the window shows beyond the screen's edges, screen pixels
+  double offX = 0, offY = 0;              // where the screen's (0, 0) lies in the scene, screen pixels
+  double barX = 0, barY = 0;              // how far the window shows beyond the screen's edges, screen pixels
   double uncoveredX = 0, uncoveredY = 0;  // how far beyond the edges the composite shows: bars and turn
   PictureLists lists;
-  std::string screen;             // the screen last drawn
+  std::string screen;  // the screen last drawn
   const PictureGroup* group = nullptr;
   bool entered = false;
   // With one core (the browser build) a group's pictures load a few a
@@ -299,8 +299,8 @@ struct SdlRenderer::Impl {
       return install(s, decode(pathOf(s)));
     }
     if (group && unlisted.insert(s.name).second)
-      std::fprintf(stderr, "mavrok: picture %s drawn on screen %s is not in its list (pictures.json)\n",
-                   s.name.c_str(), screen.c_str());
+      std::fprintf(stderr, "mavrok: picture %s drawn on screen %s is not in its list (pictures.json)\n", s.name.c_str(),
+                   screen.c_str());
     return install(s, decode(pathOf(s)));
   }
 
@@ -804,8 +804,8 @@ void SdlRenderer::deviceReset() {
   d_->entered = false;  // the next scene loads its screen's pictures again
 }
 
-void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale,
-                         double angle, Color tint, double alpha) {
+void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale, double angle,
+                         Color tint, double alpha) {
   Impl& d = *d_;
   const double ax = std::abs(xscale), ay = std::abs(yscale);
   if (s.w <= 0 || s.h <= 0 || ax == 0 || ay == 0 || alpha <= 0) return;
@@ -826,8 +826,8 @@ void SdlRenderer::sprite(const SpriteInfo& s, int frame, double x, double y, dou
     if (alpha <= 0) return;
   }
   Impl::Picture& p = d.picture(s);
-  const SDL_FRect dst{static_cast<float>(left + d.offX), static_cast<float>(top + d.offY),
-                      static_cast<float>(s.w * ax), static_cast<float>(s.h * ay)};
+  const SDL_FRect dst{static_cast<float>(left + d.offX), static_cast<float>(top + d.offY), static_cast<float>(s.w * ax),
+                      static_cast<float>(s.h * ay)};
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   const paint::Mods mods{channel(tint.r), channel(tint.g), channel(tint.b), byte(alpha)};
   const bool have = p.tex || p.surf;
@@ -928,7 +928,7 @@ void SdlRenderer::text(std::string_view fontName, std::string_view s, double x, 
   if (it == d.texts.end()) {
     TTF_Font* f = d.font(fontName);
     if (!f) return;
-    TTF_SetFontWrappedAlign(f, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+    TTF_SetFontWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_CENTER);
     const std::string str(s);
@@ -973,25 +973,22 @@ void SdlRenderer::text(std::string_view fontName, std::string_view s, double x, 
     return;
   }
   if (!t.tex) return;
-  const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(w),
-                      static_cast<float>(h)};
+  const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(w), static_cast<float>(h)};
   SDL_SetTextureColorMod(t.tex, channel(c.r), channel(c.g), channel(c.b));
   SDL_SetTextureAlphaMod(t.tex, byte(alpha));
   SDL_RenderCopyF(d.r, t.tex, nullptr, &dst);
 }
 
 std::unique_ptr<SdlOffscreen> SdlOffscreen::create(std::string* error) {
-  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<SdlOffscreen> o(new SdlOffscreen());
-  o->window_ = SDL_CreateWindow("mavrok", 0, 0, static_cast<int>(kScreenW), static_cast<int>(kScreenH),
-                                SDL_WINDOW_HIDDEN);
-  if (o->window_)
-    o->renderer_ = SDL_CreateRenderer(o->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  o->window_ =
+      SDL_CreateWindow("mavrok", 0, 0, static_cast<int>(kScreenW), static_cast<int>(kScreenH), SDL_WINDOW_HIDDEN);
+  if (o->window_) o->renderer_ = SDL_CreateRenderer(o->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!o->renderer_) {
     if (error) *error = SDL_GetError();
     return nullptr;

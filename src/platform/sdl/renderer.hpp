@@ -97,8 +97,7 @@ class SdlRenderer final : public Canvas {
   void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale, double angle,
               Color tint, double alpha) override;
   void rect(double x0, double y0, double x1, double y1, Color c, double alpha) override;
-  void text(std::string_view font, std::string_view s, double x, double y, Color c, double alpha,
-            Align align) override;
+  void text(std::string_view font, std::string_view s, double x, double y, Color c, double alpha, Align align) override;
 
  private:
   struct Impl;

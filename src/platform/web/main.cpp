@@ -30,10 +30,10 @@ struct App {
   std::unique_ptr<mv::Game> game;
   bool savesLoaded = false;
   bool ended = false;
-  bool replaced = false;  // another tab took the profile over
-  std::int64_t frames = 0;  // host frames since the game started
+  bool replaced = false;            // another tab took the profile over
+  std::int64_t frames = 0;          // host frames since the game started
   std::int64_t steppingFrames = 0;  // of them, those that ran at least one step
-  int playing = -1;         // last told to the page: a run in play (1) or not (0)
+  int playing = -1;                 // last told to the page: a run in play (1) or not (0)
 };
 
 App* g_app = nullptr;
@@ -137,12 +137,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mavrok_status() {
     for (const mv::Entity* e : w.all("zombie")) {
       mv::Value life;
       const bool hasLife = mv::readField(*e, "life", life);
-      zombies.push_back({{"id", e->id()},
-                         {"kind", e->kind().name},
-                         {"x", e->x - w.camera().x},
-                         {"y", e->y - w.camera().y},
-                         {"life", hasLife && std::holds_alternative<double>(life) ? nlohmann::json(std::get<double>(life))
-                                                                                 : nlohmann::json()}});
+      zombies.push_back(
+          {{"id", e->id()},
+           {"kind", e->kind().name},
+           {"x", e->x - w.camera().x},
+           {"y", e->y - w.camera().y},
+           {"life", hasLife && std::holds_alternative<double>(life) ? nlohmann::json(std::get<double>(life))
+                                                                    : nlohmann::json()}});
     }
     j["zombies"] = zombies;
     j["bullets"] = w.count("bullet");

@@ -28,8 +28,7 @@ class SyncedStorage final : public Storage {
  public:
   explicit SyncedStorage(Storage& inner) : inner_(inner) {}
   bool exists(std::string_view file) const override { return inner_.exists(file); }
-  double read(std::string_view file, std::string_view section, std::string_view key,
-              double fallback) const override {
+  double read(std::string_view file, std::string_view section, std::string_view key, double fallback) const override {
     return inner_.read(file, section, key, fallback);
   }
   bool has(std::string_view file, std::string_view section, std::string_view key) const override {
