@@ -75,6 +75,7 @@ async function until(page, pred, timeoutMs) {
 async function firstFrame(page, net, label) {
   const [s] = await until(page, (x) => x.firstFrameMs !== null, 180000);
   const bytes = net.bytes;
+  net.atFirstFrame = bytes;
   console.log(`${label}: first frame ${sec(s && s.firstFrameMs)}, ${kb(bytes)} over the network until then`);
   if (process.argv.includes('--requests')) {
     console.log(`${label}: asked for until then: ${net.requests.map((r) => r.url.replace(/^.*\//, '') || '/').join(' ')}`);
@@ -118,10 +119,13 @@ async function menuAndRun(page, cdp, net, label) {
   const [, loadingAt] = await until(page, (x) => (h.note(x), x.screen !== 'Main_Room'), 180000);
   const loadingAfter = (Date.now() - t0) / 1000;
   const [, runAt] = await until(page, (x) => (h.note(x), x.screen === 'Level_1'), 180000);
+  // What the link carried from the first frame to the run: against what the
+  // run needed after the first frame, this tells a late run's cause.
+  const sinceFirst = net.bytes - (net.atFirstFrame || 0);
   const longest = await page.evaluate(() => window.mavrokLongest);
   console.log(`${label}: Play tapped, the loading screen after ${loadingAt === null ? 'never' : loadingAfter.toFixed(1) + ' s'}, ` +
     `the run after ${runAt === null ? 'never' : ((Date.now() - t0) / 1000).toFixed(1) + ' s'}; ${h.text()}; ` +
-    `longest task on the way ${Math.round(longest)} ms`);
+    `longest task on the way ${Math.round(longest)} ms; ${kb(sinceFirst)} over the network from the first frame to the run`);
   const before = net.requests.length;
   const [z] = await until(page, (x) => x.zombies && x.zombies.length > 0, 60000);
   await sleep(10000);

@@ -4,7 +4,7 @@ namespace mv {
 
 Entity* giveStar(World& w, double x, double y, double add) {
   Entity* s = w.create("star", x, y);
-  writeField(*s, "add", add);
+  if (s) writeField(*s, "add", add);  // null in worlds where "star" is only a stand-in
   return s;
 }
 
