@@ -12,7 +12,6 @@
 //
 // Contact targets are names too, resolved once everything is registered:
 // an unknown one throws at start-up, whatever the order of registration.
-#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -23,6 +22,7 @@
 
 #include "engine/entity.hpp"
 #include "engine/fields.hpp"
+#include "engine/small_fn.hpp"
 
 namespace mv {
 
@@ -31,7 +31,7 @@ using EntityFields = FieldTable<Entity>;
 struct ContactDecl {
   std::string target;    // kind or family name
   int targetIndex = -1;  // resolved by the registry
-  std::function<void(Entity& self, Entity& other)> fn;
+  SmallFn<void(Entity& self, Entity& other)> fn;
 };
 
 template <class T>
@@ -47,6 +47,9 @@ class ContactsOf {
   std::vector<ContactDecl>& out_;
 };
 
+// Makes one entity of a kind; empty for families and stand-ins.
+using KindMaker = SmallFn<std::unique_ptr<Entity>()>;
+
 struct KindOptions {
   const char* family = nullptr;  // the family (kind) this kind belongs to
   bool persistent = false;       // lives across screen changes
@@ -60,7 +63,7 @@ struct KindInfo {
   const KindInfo* family = nullptr;
   std::vector<int> lineage;  // own index first, then every family above it
   bool persistent = false;
-  std::function<std::unique_ptr<Entity>()> make;  // empty for pure families
+  KindMaker make;  // empty for pure families
   EntityFields fields;
   std::vector<ContactDecl> contacts;
   bool isA(int kindIndex) const {
@@ -96,7 +99,7 @@ class KindRegistry;
 // How to add one kind, without its name: the kind's own file makes it, its
 // folder's list gives it the name (reg.define("star", star())).
 struct KindDef {
-  std::function<KindInfo&(KindRegistry&, std::string, KindOptions)> add;
+  SmallFn<KindInfo&(KindRegistry&, std::string, KindOptions)> add;
 };
 
 // A kind made by its default constructor, or by a constructor taking `args`
@@ -107,7 +110,7 @@ KindDef kindDef(Args... args);
 class KindRegistry {
  public:
   template <class T>
-  KindInfo& add(std::string name, KindOptions opt = {}, std::function<std::unique_ptr<Entity>()> make = {}) {
+  KindInfo& add(std::string name, KindOptions opt = {}, KindMaker make = {}) {
     if (const KindInfo* kept = keptFirst(name)) return const_cast<KindInfo&>(*kept);
     if constexpr (std::is_default_constructible_v<T>) {
       if (!make) make = [] { return std::make_unique<T>(); };
@@ -158,7 +161,7 @@ class KindRegistry {
   void keepFirstRegistration(bool on) { keepFirst_ = on; }
 
  private:
-  KindInfo& addInfo(std::string name, KindOptions opt, std::function<std::unique_ptr<Entity>()> make);
+  KindInfo& addInfo(std::string name, KindOptions opt, KindMaker make);
   std::vector<std::unique_ptr<KindInfo>> kinds_;
   std::map<std::string, int, std::less<>> byName_;
   const KindInfo* keptFirst(std::string_view name) const {
