@@ -108,6 +108,13 @@ KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt, KindMaker mak
   return *kinds_.back();
 }
 
+KindInfo& KindRegistry::define(std::string name, const KindDef& d, KindOptions opt) {
+  if (const KindInfo* kept = keptFirst(name)) return const_cast<KindInfo&>(*kept);
+  KindInfo& k = addInfo(std::move(name), opt, d.make);
+  if (d.fill) d.fill(k);
+  return k;
+}
+
 KindInfo& KindRegistry::family(std::string name, const char* parent) {
   if (const KindInfo* kept = keptFirst(name)) return const_cast<KindInfo&>(*kept);
   return addInfo(std::move(name), KindOptions{parent, false}, {});
