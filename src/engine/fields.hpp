@@ -4,13 +4,14 @@
 // of a kind" can reach them without a string-keyed map in the game.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/small_fn.hpp"
 
 namespace mv {
 
@@ -52,14 +53,19 @@ struct FieldDesc {
   std::string name;
   FieldType type;
   int size = 0;  // 0: scalar; else an array indexed 1..size
-  std::function<Value(const Obj&, int)> get;
-  std::function<void(Obj&, int, const Value&)> set;
+  SmallFn<Value(const Obj&, int)> get;
+  SmallFn<void(Obj&, int, const Value&)> set;
 };
 
 template <class Obj>
 class FieldTable {
  public:
   void add(FieldDesc<Obj> d) { fields_.push_back(std::move(d)); }
+  // The same, built here: one copy of this code for every kind's builder.
+  void add(const char* name, FieldType type, int size, SmallFn<Value(const Obj&, int)> get,
+           SmallFn<void(Obj&, int, const Value&)> set) {
+    fields_.push_back({name, type, size, get, set});
+  }
   const FieldDesc<Obj>* find(std::string_view base) const {
     for (const auto& f : fields_)
       if (f.name == base) return &f;
@@ -135,43 +141,48 @@ class FieldsOf {
   explicit FieldsOf(FieldTable<Obj>& t) : t_(t) {}
 
   FieldsOf& num(const char* name, double T::*m) {
-    t_.add({name, FieldType::Number, 0, [m](const Obj& o, int) -> Value { return self(o).*m; },
-            [m](Obj& o, int, const Value& v) {
-              if (auto n = asNumber(v)) self(o).*m = *n;
-            }});
+    t_.add(
+        name, FieldType::Number, 0, [m](const Obj& o, int) -> Value { return self(o).*m; },
+        [m](Obj& o, int, const Value& v) {
+          if (auto n = asNumber(v)) self(o).*m = *n;
+        });
     return *this;
   }
   FieldsOf& integer(const char* name, int T::*m) {
-    t_.add({name, FieldType::Integer, 0, [m](const Obj& o, int) -> Value { return static_cast<double>(self(o).*m); },
-            [m](Obj& o, int, const Value& v) {
-              if (auto n = asInteger(v)) self(o).*m = *n;
-            }});
+    t_.add(
+        name, FieldType::Integer, 0, [m](const Obj& o, int) -> Value { return static_cast<double>(self(o).*m); },
+        [m](Obj& o, int, const Value& v) {
+          if (auto n = asInteger(v)) self(o).*m = *n;
+        });
     return *this;
   }
   FieldsOf& flag(const char* name, bool T::*m) {
-    t_.add({name, FieldType::Integer, 0, [m](const Obj& o, int) -> Value { return (self(o).*m) ? 1.0 : 0.0; },
-            [m](Obj& o, int, const Value& v) {
-              if (auto n = asNumber(v)) self(o).*m = *n != 0;
-            }});
+    t_.add(
+        name, FieldType::Integer, 0, [m](const Obj& o, int) -> Value { return (self(o).*m) ? 1.0 : 0.0; },
+        [m](Obj& o, int, const Value& v) {
+          if (auto n = asNumber(v)) self(o).*m = *n != 0;
+        });
     return *this;
   }
   FieldsOf& text(const char* name, std::string T::*m) {
-    t_.add({name, FieldType::Text, 0, [m](const Obj& o, int) -> Value { return self(o).*m; },
-            [m](Obj& o, int, const Value& v) {
-              if (auto s = std::get_if<std::string>(&v)) self(o).*m = *s;
-            }});
+    t_.add(
+        name, FieldType::Text, 0, [m](const Obj& o, int) -> Value { return self(o).*m; },
+        [m](Obj& o, int, const Value& v) {
+          if (auto s = std::get_if<std::string>(&v)) self(o).*m = *s;
+        });
     return *this;
   }
   FieldsOf& ref(const char* name, Handle T::*m) {
-    t_.add({name, FieldType::Ref, 0,
-            [m](const Obj& o, int) -> Value {
-              const Handle h = self(o).*m;
-              return h.id ? Value(static_cast<double>(h.id)) : Value();
-            },
-            [m](Obj& o, int, const Value& v) {
-              auto n = asNumber(v);
-              self(o).*m = Handle{n ? static_cast<EntityId>(*n) : 0};
-            }});
+    t_.add(
+        name, FieldType::Ref, 0,
+        [m](const Obj& o, int) -> Value {
+          const Handle h = self(o).*m;
+          return h.id ? Value(static_cast<double>(h.id)) : Value();
+        },
+        [m](Obj& o, int, const Value& v) {
+          auto n = asNumber(v);
+          self(o).*m = Handle{n ? static_cast<EntityId>(*n) : 0};
+        });
     return *this;
   }
   // One entry of an int array member as a field of its own name, for
@@ -179,21 +190,22 @@ class FieldsOf {
   template <class B, std::size_t N>
   FieldsOf& integerAt(const char* name, std::array<int, N> B::*member, std::size_t i) {
     std::array<int, N> T::*m = member;
-    t_.add({name, FieldType::Integer, 0,
-            [m, i](const Obj& o, int) -> Value { return static_cast<double>((self(o).*m)[i]); },
-            [m, i](Obj& o, int, const Value& v) {
-              if (auto n = asInteger(v)) (self(o).*m)[i] = *n;
-            }});
+    t_.add(
+        name, FieldType::Integer, 0,
+        [m, i](const Obj& o, int) -> Value { return static_cast<double>((self(o).*m)[i]); },
+        [m, i](Obj& o, int, const Value& v) {
+          if (auto n = asInteger(v)) (self(o).*m)[i] = *n;
+        });
     return *this;
   }
   template <class B, std::size_t N>
   FieldsOf& nums(const char* name, std::array<double, N> B::*member) {
     std::array<double, N> T::*m = member;  // a base class's array converts
-    t_.add({name, FieldType::Number, static_cast<int>(N) - 1,
-            [m](const Obj& o, int i) -> Value { return (self(o).*m)[i]; },
-            [m](Obj& o, int i, const Value& v) {
-              if (auto n = asNumber(v)) (self(o).*m)[i] = *n;
-            }});
+    t_.add(
+        name, FieldType::Number, static_cast<int>(N) - 1, [m](const Obj& o, int i) -> Value { return (self(o).*m)[i]; },
+        [m](Obj& o, int i, const Value& v) {
+          if (auto n = asNumber(v)) (self(o).*m)[i] = *n;
+        });
     return *this;
   }
 

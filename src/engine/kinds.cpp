@@ -82,7 +82,7 @@ bool hasField(const KindInfo& k, std::string_view name) {
   return (!isTimer && k.fields.has(name)) || builtinFields().has(n);
 }
 
-KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt, std::function<std::unique_ptr<Entity>()> make) {
+KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt, KindMaker make) {
   if (auto it = byName_.find(name); it != byName_.end()) {
     KindInfo& old = *kinds_[it->second];
     if (!old.standIn) throw std::logic_error("kind registered twice: " + name);
@@ -92,7 +92,7 @@ KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt, std::function
     old.index = it->second;
     old.familyName = opt.family ? opt.family : "";
     old.persistent = opt.persistent;
-    old.make = std::move(make);
+    old.make = make;
     resolved_ = false;
     return old;
   }
@@ -101,11 +101,18 @@ KindInfo& KindRegistry::addInfo(std::string name, KindOptions opt, std::function
   k->index = static_cast<int>(kinds_.size());
   k->familyName = opt.family ? opt.family : "";
   k->persistent = opt.persistent;
-  k->make = std::move(make);
+  k->make = make;
   byName_.emplace(std::move(name), k->index);
   kinds_.push_back(std::move(k));
   resolved_ = false;
   return *kinds_.back();
+}
+
+KindInfo& KindRegistry::define(std::string name, const KindDef& d, KindOptions opt) {
+  if (const KindInfo* kept = keptFirst(name)) return const_cast<KindInfo&>(*kept);
+  KindInfo& k = addInfo(std::move(name), opt, d.make);
+  if (d.fill) d.fill(k);
+  return k;
 }
 
 KindInfo& KindRegistry::family(std::string name, const char* parent) {

@@ -12,7 +12,6 @@
 //
 // Contact targets are names too, resolved once everything is registered:
 // an unknown one throws at start-up, whatever the order of registration.
-#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -23,6 +22,7 @@
 
 #include "engine/entity.hpp"
 #include "engine/fields.hpp"
+#include "engine/small_fn.hpp"
 
 namespace mv {
 
@@ -31,7 +31,7 @@ using EntityFields = FieldTable<Entity>;
 struct ContactDecl {
   std::string target;    // kind or family name
   int targetIndex = -1;  // resolved by the registry
-  std::function<void(Entity& self, Entity& other)> fn;
+  SmallFn<void(Entity& self, Entity& other)> fn;
 };
 
 template <class T>
@@ -47,6 +47,9 @@ class ContactsOf {
   std::vector<ContactDecl>& out_;
 };
 
+// Makes one entity of a kind; empty for families and stand-ins.
+using KindMaker = SmallFn<std::unique_ptr<Entity>()>;
+
 struct KindOptions {
   const char* family = nullptr;  // the family (kind) this kind belongs to
   bool persistent = false;       // lives across screen changes
@@ -60,7 +63,7 @@ struct KindInfo {
   const KindInfo* family = nullptr;
   std::vector<int> lineage;  // own index first, then every family above it
   bool persistent = false;
-  std::function<std::unique_ptr<Entity>()> make;  // empty for pure families
+  KindMaker make;  // empty for pure families
   EntityFields fields;
   std::vector<ContactDecl> contacts;
   bool isA(int kindIndex) const {
@@ -96,8 +99,29 @@ class KindRegistry;
 // How to add one kind, without its name: the kind's own file makes it, its
 // folder's list gives it the name (reg.define("star", star())).
 struct KindDef {
-  std::function<KindInfo&(KindRegistry&, std::string, KindOptions)> add;
+  void (*fill)(KindInfo&) = nullptr;  // the kind's fields and contacts
+  KindMaker make;                     // empty for a kind that is never made
 };
+
+// The pieces of registering that depend on the kind's type: making one by
+// its default constructor (none when it has no such constructor), and
+// filling its field table and contacts from T's `describe` and `contacts`.
+template <class T>
+KindMaker defaultMaker() {
+  if constexpr (std::is_default_constructible_v<T>) return [] { return std::make_unique<T>(); };
+  else return {};
+}
+template <class T>
+void fillKind(KindInfo& k) {
+  if constexpr (requires(FieldsOf<T, Entity> & f) { T::describe(f); }) {
+    FieldsOf<T, Entity> f(k.fields);
+    T::describe(f);
+  }
+  if constexpr (requires(ContactsOf<T> & c) { T::contacts(c); }) {
+    ContactsOf<T> c(k.contacts);
+    T::contacts(c);
+  }
+}
 
 // A kind made by its default constructor, or by a constructor taking `args`
 // (rows of tables travel as std::cref so the kind keeps the table's own row).
@@ -107,27 +131,12 @@ KindDef kindDef(Args... args);
 class KindRegistry {
  public:
   template <class T>
-  KindInfo& add(std::string name, KindOptions opt = {}, std::function<std::unique_ptr<Entity>()> make = {}) {
-    if (const KindInfo* kept = keptFirst(name)) return const_cast<KindInfo&>(*kept);
-    if constexpr (std::is_default_constructible_v<T>) {
-      if (!make) make = [] { return std::make_unique<T>(); };
-    }
-    KindInfo& k = addInfo(std::move(name), opt, std::move(make));
-    if constexpr (requires(FieldsOf<T, Entity> & f) { T::describe(f); }) {
-      FieldsOf<T, Entity> f(k.fields);
-      T::describe(f);
-    }
-    if constexpr (requires(ContactsOf<T> & c) { T::contacts(c); }) {
-      ContactsOf<T> c(k.contacts);
-      T::contacts(c);
-    }
-    return k;
+  KindInfo& add(std::string name, KindOptions opt = {}, KindMaker make = {}) {
+    return define(std::move(name), KindDef{&fillKind<T>, make ? make : defaultMaker<T>()}, opt);
   }
   // A family: a kind with no entities of its own that others belong to.
   KindInfo& family(std::string name, const char* parent = nullptr);
-  KindInfo& define(std::string name, const KindDef& d, KindOptions opt = {}) {
-    return d.add(*this, std::move(name), opt);
-  }
+  KindInfo& define(std::string name, const KindDef& d, KindOptions opt = {});
   // A kind made from the row of a table its name picks (byName throws for a
   // name the table does not hold).
   KindInfo& define(std::string name, KindDef (*byName)(std::string_view), KindOptions opt = {}) {
@@ -158,7 +167,7 @@ class KindRegistry {
   void keepFirstRegistration(bool on) { keepFirst_ = on; }
 
  private:
-  KindInfo& addInfo(std::string name, KindOptions opt, std::function<std::unique_ptr<Entity>()> make);
+  KindInfo& addInfo(std::string name, KindOptions opt, KindMaker make);
   std::vector<std::unique_ptr<KindInfo>> kinds_;
   std::map<std::string, int, std::less<>> byName_;
   const KindInfo* keptFirst(std::string_view name) const {
@@ -180,10 +189,8 @@ const Row& rowNamed(const Table& table, const char* const Row::*member, std::str
 
 template <class T, class... Args>
 KindDef kindDef(Args... args) {
-  return {[args...](KindRegistry& k, std::string name, KindOptions opt) -> KindInfo& {
-    if constexpr (sizeof...(Args) == 0) return k.add<T>(std::move(name), opt);
-    else return k.add<T>(std::move(name), opt, [args...] { return std::make_unique<T>(args...); });
-  }};
+  if constexpr (sizeof...(Args) == 0) return {&fillKind<T>, defaultMaker<T>()};
+  else return {&fillKind<T>, [args...] { return std::make_unique<T>(args...); }};
 }
 
 }  // namespace mv

@@ -1,10 +1,10 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "engine/config.hpp"
+#include "engine/small_fn.hpp"
 
 namespace mv {
 
@@ -15,7 +15,7 @@ class World;
 struct ScreenInfo {
   std::string name;
   double w = kScreenW, h = kScreenH;
-  std::function<void(World&)> layout;
+  SmallFn<void(World&)> layout;
 };
 
 class ScreenRegistry {

@@ -132,7 +132,12 @@ struct SdlRenderer::Impl {
 
   SDL_Renderer* r;
   std::string dir;
+#ifdef __EMSCRIPTEN__
+  // The page's SDL has no software renderer: the pixel code stays out of its download.
+  static constexpr bool software = false;
+#else
   bool software = false;  // SDL's own pixel code, where turning a picture is dear
+#endif
   bool ttfOwned = false;
   std::vector<Picture> pictures;  // by SpriteInfo::index
   SDL_Texture* white = nullptr;   // 1 x 1, for boxes in place of missing pictures
@@ -173,8 +178,10 @@ struct SdlRenderer::Impl {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_ARENA_MAX, 2);
 #endif
+#ifndef __EMSCRIPTEN__
     SDL_RendererInfo info{};
     software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+#endif
     if (!TTF_WasInit()) ttfOwned = TTF_Init() == 0;
     readFonts();
     std::string error;
@@ -432,13 +439,17 @@ struct SdlRenderer::Impl {
     loadAll(todo);
   }
 
+  // Whether this frame draws by the pixel code (never in the page, so its
+  // pixel code is left out there).
+  bool painting() const { return software && canvas.px; }
+
   // Puts the `from` pixels of picture p into the box `to` (scene pixels, at
   // resolution 1, margins included), mirrored by `flip` within the box and
   // turned `angle` degrees counterclockwise about `pivot` (measured from the
   // box's top-left). A picture that did not load is a magenta box.
   void place(const Picture& p, SDL_Rect from, const SDL_FRect& to, double angle, SDL_FPoint pivot, int flip,
              paint::Mods m) {
-    if (canvas.px) {
+    if (painting()) {
       static const std::uint32_t kMagenta = 0xFFFF00FFu;
       paint::Source src{&kMagenta, 1, 1, 1, true};
       if (p.surf) {
@@ -528,7 +539,7 @@ struct SdlRenderer::Impl {
   // Darkens the bars, over the scene, toward the window's edges, and what a
   // shake turns into view beyond them at the darkest.
   void dimBars() {
-    if (canvas.px) return dimCanvas();
+    if (painting()) return dimCanvas();
     const paint::Mods plain{255, 255, 255, 255};
     const float sw = static_cast<float>(sceneW / res), sh = static_cast<float>(sceneH / res);
     const float ox = static_cast<float>(offX), oy = static_cast<float>(offY);
@@ -901,7 +912,7 @@ void SdlRenderer::rect(double x0, double y0, double x1, double y1, Color c, doub
   if (l <= 0.5 && r >= kScreenW - 0.5) l -= d.uncoveredX, r += d.uncoveredX;
   if (t <= 0.5 && b >= kScreenH - 0.5) t -= d.uncoveredY, b += d.uncoveredY;
   const Uint8 cr = channel(c.r), cg = channel(c.g), cb = channel(c.b);
-  if (d.canvas.px) {
+  if (d.painting()) {
     auto edge = [&](double v, double off) { return static_cast<int>(std::floor((v + off) * d.res)); };
     paint::fill(d.canvas, {edge(l, d.offX), edge(t, d.offY), edge(r, d.offX), edge(b, d.offY)},
                 static_cast<std::uint32_t>(cr) << 16 | cg << 8 | cb, a);
@@ -965,7 +976,7 @@ void SdlRenderer::text(std::string_view fontName, std::string_view s, double x, 
   // On whole target pixels, so glyphs stay as sharp as they were rendered.
   left = std::round(left * d.res) / d.res;
   top = std::round(top * d.res) / d.res;
-  if (d.canvas.px) {
+  if (d.painting()) {
     if (!t.surf) return;
     const paint::Source src{static_cast<const std::uint32_t*>(t.surf->pixels), t.w, t.h, t.surf->pitch / 4, false};
     paint::copy(d.canvas, src, static_cast<int>(std::lround(left * d.res)), static_cast<int>(std::lround(top * d.res)),

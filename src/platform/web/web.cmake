@@ -23,6 +23,9 @@ target_link_options(mavrok_web PRIVATE
   -sINITIAL_MEMORY=64MB
   # The smaller allocator: the game allocates little once a screen is up.
   -sMALLOC=emmalloc
+  # wasm-opt's size passes again until they gain nothing: 2 KB, a second
+  # of linking.
+  -sBINARYEN_EXTRA_PASSES=--converge
   # The page writes the asset packages into the file system (delivery.js).
   -sFORCE_FILESYSTEM=1
   # SDL's audio calls helpers this emscripten does not link by itself. A
