@@ -28,7 +28,7 @@ import { readPng, writePalettePng } from './png.mjs';
 
 // pngquant's colours for a palette picture: mendPalette may add the rest of
 // the 256 for pixels none of these serves.
-const PALETTE_COLOURS = 240;
+const PALETTE_COLOURS = 224;
 const THEME = '#000000';
 
 function arg(name, fallback) {

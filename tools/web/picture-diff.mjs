@@ -55,6 +55,28 @@ export function pixelError(rgba, o, p, near) {
   return e / 255;
 }
 
+// Per 8 x 8 block, the largest shift of its average in one premultiplied
+// channel or alpha (0..1); pictures of one size.
+function blockShifts(a, b) {
+  const { width: w, height: h } = a;
+  const pa = a.rgba, pb = b.rgba;
+  const bw = Math.ceil(w / BLOCK), bh = Math.ceil(h / BLOCK);
+  const sums = new Float64Array(bw * bh * 4), counts = new Uint32Array(bw * bh);
+  for (let y = 0; y < h; y++) {
+    for (let x = 0; x < w; x++) {
+      const o = (y * w + x) * 4, blk = Math.floor(y / BLOCK) * bw + Math.floor(x / BLOCK);
+      counts[blk]++;
+      for (let c = 0; c < 3; c++) sums[blk * 4 + c] += (pa[o + c] * pa[o + 3] - pb[o + c] * pb[o + 3]) / 255;
+      sums[blk * 4 + 3] += pa[o + 3] - pb[o + 3];
+    }
+  }
+  const shifts = new Float64Array(bw * bh);
+  for (let blk = 0; blk < bw * bh; blk++) {
+    for (let c = 0; c < 4; c++) shifts[blk] = Math.max(shifts[blk], Math.abs(sums[blk * 4 + c]) / counts[blk] / 255);
+  }
+  return { shifts, bw, block: BLOCK };
+}
+
 export function pictureError(a, b) {
   if (a.width !== b.width || a.height !== b.height) {
     return { maxError: 1, blockShift: 1, psnr: 0, at: [0, 0], size: `${b.width}x${b.height} for ${a.width}x${a.height}` };
@@ -62,38 +84,27 @@ export function pictureError(a, b) {
   const { width: w, height: h } = a;
   const pa = a.rgba, pb = b.rgba;
   const nearA = nearAlpha(a), nearB = nearAlpha(b);
-  const bw = Math.ceil(w / BLOCK), bh = Math.ceil(h / BLOCK);
-  const sums = new Float64Array(bw * bh * 4), counts = new Uint32Array(bw * bh);
   let sq = 0, worst = 0, at = [0, 0];
-  for (let y = 0; y < h; y++) {
-    for (let x = 0; x < w; x++) {
-      const i = y * w + x, o = i * 4;
-      const e = pixelError(pa, o, pb.subarray(o, o + 4), Math.max(nearA[i], nearB[i]));
-      if (e > worst) {
-        worst = e;
-        at = [x, y];
-      }
-      const blk = Math.floor(y / BLOCK) * bw + Math.floor(x / BLOCK);
-      counts[blk]++;
-      for (let c = 0; c < 4; c++) {
-        const d = c === 3 ? pa[o + 3] - pb[o + 3] : (pa[o + c] * pa[o + 3] - pb[o + c] * pb[o + 3]) / 255;
-        sq += d * d;
-        sums[blk * 4 + c] += d;
-      }
+  for (let i = 0; i < w * h; i++) {
+    const o = i * 4;
+    const e = pixelError(pa, o, pb.subarray(o, o + 4), Math.max(nearA[i], nearB[i]));
+    if (e > worst) {
+      worst = e;
+      at = [i % w, Math.floor(i / w)];
     }
+    for (let c = 0; c < 3; c++) sq += ((pa[o + c] * pa[o + 3] - pb[o + c] * pb[o + 3]) / 255) ** 2;
+    sq += (pa[o + 3] - pb[o + 3]) ** 2;
   }
-  let shift = 0, shiftAt = [0, 0];
-  for (let blk = 0; blk < bw * bh; blk++) {
-    for (let c = 0; c < 4; c++) {
-      const s = Math.abs(sums[blk * 4 + c]) / counts[blk] / 255;
-      if (s > shift) {
-        shift = s;
-        shiftAt = [(blk % bw) * BLOCK, Math.floor(blk / bw) * BLOCK];
-      }
+  const { shifts, bw } = blockShifts(a, b);
+  let blockShift = 0, shiftAt = [0, 0];
+  shifts.forEach((s, blk) => {
+    if (s > blockShift) {
+      blockShift = s;
+      shiftAt = [(blk % bw) * BLOCK, Math.floor(blk / bw) * BLOCK];
     }
-  }
+  });
   const mse = sq / (w * h * 4);
-  return { maxError: worst, at, blockShift: shift, shiftAt, psnr: mse === 0 ? Infinity : 10 * Math.log10((255 * 255) / mse) };
+  return { maxError: worst, at, blockShift, shiftAt, psnr: mse === 0 ? Infinity : 10 * Math.log10((255 * 255) / mse) };
 }
 
 export const withinBound = (e, bound = PICTURE_BOUND) =>
