@@ -101,6 +101,10 @@ const wavs = fs.readdirSync(path.join(assets, 'sounds')).filter((f) => f.endsWit
 const pngs = fs.readdirSync(path.join(assets, 'sprites')).filter((f) => f.endsWith('.png')).sort();
 const tracks = fs.readdirSync(path.join(assets, 'music')).filter((f) => f.endsWith('.ogg')).sort();
 
+// A short hash of our modules that make a kind of file, so that the work
+// folder's copies made by an older version of them are not taken.
+const codeHash = (...modules) => sha(Buffer.concat(modules.map((m) => fs.readFileSync(new URL(m, import.meta.url))))).slice(0, 8);
+
 // What prepareMedia chose for each picture and effect, for the report.
 const media = { pictures: {}, effects: {} };
 
@@ -110,7 +114,7 @@ const encodeEffect = (src, q) => derived(`ogg-q${q}`, src, '.ogg', (tmp) =>
 // The lowest quality that keeps the effect within EFFECT_BOUND
 // (effect-spectra.mjs), or the quality of before for one that none keeps.
 async function effectQuality(src) {
-  const kind = `effect-fit-q${EFFECT_QUALITIES.join('')}-gap${EFFECT_BOUND.gap}-snr${EFFECT_BOUND.snr}-else${EFFECT_FALLBACK_QUALITY}`;
+  const kind = `effect-fit-${codeHash('./effect-spectra.mjs')}`;
   const fit = await derived(kind, src, '.json', async (tmp) => {
     let chosen = null;
     for (const quality of EFFECT_QUALITIES) {
@@ -128,7 +132,7 @@ async function effectQuality(src) {
 
 // pngquant's palette, mended where it would show (palette.mjs), then
 // zopflipng.
-const palettePicture = (src) => derived(`palette-${PALETTE_COLOURS}-mended`, src, '.png', async (tmp) => {
+const palettePicture = (src) => derived(`palette-${PALETTE_COLOURS}-${codeHash('./palette.mjs', './picture-diff.mjs', './png.mjs')}`, src, '.png', async (tmp) => {
   const quant = `${tmp}.quant.png`, plain = `${tmp}.plain.png`;
   await run('pngquant', ['--speed', '1', '--strip', '--force', '-o', quant, String(PALETTE_COLOURS), src]);
   const orig = readPng(fs.readFileSync(src));
