@@ -21,7 +21,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { EFFECT_FALLBACK_QUALITY, EFFECT_BOUND, EFFECT_QUALITIES, effectFigures, withinEffectBound } from './effect-spectra.mjs';
+import { EFFECT_FALLBACK_QUALITY, EFFECT_QUALITIES, effectFigures, withinEffectBound } from './effect-spectra.mjs';
 import { mendPalette } from './palette.mjs';
 import { PICTURE_BOUND, pictureFileError, withinBound } from './picture-diff.mjs';
 import { readPng, writePalettePng } from './png.mjs';
@@ -406,7 +406,8 @@ async function main() {
     packages: delivered,
     files: written,
     wasm: { bytes: fs.statSync(path.join(out, names['mavrok.wasm'])).size },
-    media,
+    // each picture's and effect's encoding and figures, by name
+    media: Object.fromEntries(Object.entries(media).map(([k, v]) => [k, Object.fromEntries(Object.entries(v).sort())])),
   };
   fs.writeFileSync(path.join(work, 'delivery-report.json'), JSON.stringify(report, null, 2) + '\n');
   for (const p of delivered) console.log(`${p.name.padEnd(11)} ${String(p.files).padStart(4)} files ${(p.bytes / 1e3).toFixed(0).padStart(6)} KB`);
