@@ -5,13 +5,28 @@
 // no more than 50 dB under the effect's loudest band (quieter bands are
 // under the mix and the encoder rightly spends nothing there), and the
 // whole error's level under the signal. Decodes with oggdec. Prints one row
-// per effect and the worst of each column.
+// per effect and the worst of each column. pack.mjs and the tests take
+// effectFigures and the bound from here.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
-function readWav(file) {
+// What an effect's encoding must keep: every band within `gap` dB of the
+// WAV's and the error at least `snr` dB under the signal. It is what quality
+// 5, once the one quality of all effects, keeps for every effect but two of
+// the shields' rings (worst there: a 3.31 dB gap, snd_xp; an error 13.4 dB
+// under, snd_P90). pack.mjs gives each effect the lowest of
+// EFFECT_QUALITIES that keeps it, and one that none keeps the quality of
+// before, EFFECT_FALLBACK_QUALITY.
+export const EFFECT_BOUND = { gap: 3.4, snr: 13 };
+export const EFFECT_QUALITIES = [3, 4, 5, 6];
+export const EFFECT_FALLBACK_QUALITY = 5;
+
+export const withinEffectBound = (f, bound = EFFECT_BOUND) => f.gap <= bound.gap && f.snr >= bound.snr;
+
+export function readWav(file) {
   const b = fs.readFileSync(file);
   let pos = 12, rate = 0, channels = 0, bits = 0, data = null;
   while (pos + 8 <= b.length) {
@@ -60,11 +75,11 @@ function fft(re, im) {
 }
 
 const N = 2048;
-const BANDS = [];
+export const BANDS = [];
 for (let f = 50; f < 20000; f *= 2 ** (1 / 3)) BANDS.push([f, f * 2 ** (1 / 3)]);
 
 // Average power per band over Hann windows that overlap by half.
-function bandPower(wav) {
+export function bandPower(wav) {
   const power = new Float64Array(N / 2);
   const win = Float64Array.from({ length: N }, (_, i) => 0.5 - 0.5 * Math.cos((2 * Math.PI * i) / N));
   let frames = 0;
@@ -84,7 +99,7 @@ function bandPower(wav) {
   });
 }
 
-function errorLevel(a, b) {
+export function errorLevel(a, b) {
   let sig = 0, err = 0;
   for (let c = 0; c < a.ch.length; c++) {
     const n = Math.min(a.ch[c].length, b.ch[c].length);
@@ -96,38 +111,49 @@ function errorLevel(a, b) {
   return 10 * Math.log10(sig / Math.max(err, 1e-20));
 }
 
-const [wavDir, oggDir] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
-const ei = process.argv.indexOf('--ext');
-const ext = ei >= 0 ? process.argv[ei + 1] : '.ogg';
-if (!wavDir || !oggDir) {
-  console.error('usage: node tools/web/effect-spectra.mjs WAV_DIR OGG_DIR [--ext .ogg]');
-  process.exit(2);
+// The largest band gap (dB, and the band's lower edge in Hz) and the error's
+// level under the signal (dB) of an encoding against its WAV.
+export function effectFigures(wavFile, oggFile) {
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'spectra-'));
+  try {
+    const dec = path.join(tmp, 'decoded.wav');
+    execFileSync('oggdec', ['--quiet', '-o', dec, oggFile]);
+    const a = readWav(wavFile), b = readWav(dec);
+    const pa = bandPower(a), pb = bandPower(b);
+    const top = Math.max(...pa);
+    let gap = 0, at = 0;
+    pa.forEach((v, i) => {
+      if (v >= top - 50 && Math.abs(v - pb[i]) > gap) {
+        gap = Math.abs(v - pb[i]);
+        at = BANDS[i][0];
+      }
+    });
+    return { gap, at, snr: errorLevel(a, b) };
+  } finally {
+    fs.rmSync(tmp, { recursive: true, force: true });
+  }
 }
-const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'spectra-'));
-let worstGap = 0, worstSnr = Infinity, wavBytes = 0, oggBytes = 0;
-console.log('effect                     band gap dB   at Hz   error under signal dB');
-for (const name of fs.readdirSync(wavDir).filter((f) => f.endsWith('.wav')).sort()) {
-  const base = name.slice(0, -4);
-  const ogg = path.join(oggDir, base + ext);
-  const dec = path.join(tmp, base + '.wav');
-  execFileSync('oggdec', ['--quiet', '-o', dec, ogg]);
-  const a = readWav(path.join(wavDir, name)), b = readWav(dec);
-  const pa = bandPower(a), pb = bandPower(b);
-  const top = Math.max(...pa);
-  let gap = 0, at = 0;
-  pa.forEach((v, i) => {
-    if (v >= top - 50 && Math.abs(v - pb[i]) > gap) {
-      gap = Math.abs(v - pb[i]);
-      at = BANDS[i][0];
-    }
-  });
-  const snr = errorLevel(a, b);
-  worstGap = Math.max(worstGap, gap);
-  worstSnr = Math.min(worstSnr, snr);
-  wavBytes += fs.statSync(path.join(wavDir, name)).size;
-  oggBytes += fs.statSync(ogg).size;
-  console.log(`${base.padEnd(26)} ${gap.toFixed(2).padStart(11)} ${Math.round(at).toString().padStart(7)} ${snr.toFixed(1).padStart(23)}`);
+
+if (process.argv[1] && import.meta.url === pathToFileURL(path.resolve(process.argv[1])).href) {
+  const [wavDir, oggDir] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
+  const ei = process.argv.indexOf('--ext');
+  const ext = ei >= 0 ? process.argv[ei + 1] : '.ogg';
+  if (!wavDir || !oggDir) {
+    console.error('usage: node tools/web/effect-spectra.mjs WAV_DIR OGG_DIR [--ext .ogg]');
+    process.exit(2);
+  }
+  let worstGap = 0, worstSnr = Infinity, wavBytes = 0, oggBytes = 0;
+  console.log('effect                     band gap dB   at Hz   error under signal dB');
+  for (const name of fs.readdirSync(wavDir).filter((f) => f.endsWith('.wav')).sort()) {
+    const base = name.slice(0, -4);
+    const ogg = path.join(oggDir, base + ext);
+    const { gap, at, snr } = effectFigures(path.join(wavDir, name), ogg);
+    worstGap = Math.max(worstGap, gap);
+    worstSnr = Math.min(worstSnr, snr);
+    wavBytes += fs.statSync(path.join(wavDir, name)).size;
+    oggBytes += fs.statSync(ogg).size;
+    console.log(`${base.padEnd(26)} ${gap.toFixed(2).padStart(11)} ${Math.round(at).toString().padStart(7)} ${snr.toFixed(1).padStart(23)}`);
+  }
+  console.log(`worst band gap ${worstGap.toFixed(2)} dB, worst error ${worstSnr.toFixed(1)} dB under the signal; ` +
+    `${(wavBytes / 1e6).toFixed(2)} MB of WAV, ${(oggBytes / 1e6).toFixed(2)} MB of Ogg`);
 }
-fs.rmSync(tmp, { recursive: true });
-console.log(`worst band gap ${worstGap.toFixed(2)} dB, worst error ${worstSnr.toFixed(1)} dB under the signal; ` +
-  `${(wavBytes / 1e6).toFixed(2)} MB of WAV, ${(oggBytes / 1e6).toFixed(2)} MB of Ogg`);

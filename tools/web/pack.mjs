@@ -21,8 +21,14 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { EFFECT_FALLBACK_QUALITY, EFFECT_QUALITIES, effectFigures, withinEffectBound } from './effect-spectra.mjs';
+import { mendPalette } from './palette.mjs';
+import { PICTURE_BOUND, pictureFileError, withinBound } from './picture-diff.mjs';
+import { readPng, writePalettePng } from './png.mjs';
 
-const EFFECT_QUALITY = 5;  // oggenc -q; tools/web/effect-spectra.mjs and the README tell why
+// pngquant's colours for a palette picture: mendPalette may add the rest of
+// the 256 for pixels none of these serves.
+const PALETTE_COLOURS = 224;
 const THEME = '#000000';
 
 function arg(name, fallback) {
@@ -95,27 +101,84 @@ const wavs = fs.readdirSync(path.join(assets, 'sounds')).filter((f) => f.endsWit
 const pngs = fs.readdirSync(path.join(assets, 'sprites')).filter((f) => f.endsWith('.png')).sort();
 const tracks = fs.readdirSync(path.join(assets, 'music')).filter((f) => f.endsWith('.ogg')).sort();
 
+// A short hash of our modules that make a kind of file, so that the work
+// folder's copies made by an older version of them are not taken.
+const codeHash = (...modules) => sha(Buffer.concat(modules.map((m) => fs.readFileSync(new URL(m, import.meta.url))))).slice(0, 8);
+
+// What prepareMedia chose for each picture and effect, for the report.
+const media = { pictures: {}, effects: {} };
+
+const encodeEffect = (src, q) => derived(`ogg-q${q}`, src, '.ogg', (tmp) =>
+  run('oggenc', ['--quiet', '-q', String(q), '--serial', '1', '-o', tmp, src]));
+
+// The lowest quality that keeps the effect within EFFECT_BOUND
+// (effect-spectra.mjs), or the quality of before for one that none keeps.
+async function effectQuality(src) {
+  const kind = `effect-fit-${codeHash('./effect-spectra.mjs')}`;
+  const fit = await derived(kind, src, '.json', async (tmp) => {
+    let chosen = null;
+    for (const quality of EFFECT_QUALITIES) {
+      const figures = effectFigures(src, await encodeEffect(src, quality));
+      if (withinEffectBound(figures)) {
+        chosen = { quality, ...figures };
+        break;
+      }
+    }
+    chosen ||= { quality: EFFECT_FALLBACK_QUALITY, ...effectFigures(src, await encodeEffect(src, EFFECT_FALLBACK_QUALITY)) };
+    fs.writeFileSync(tmp, JSON.stringify(chosen));
+  });
+  return readJson(fit);
+}
+
+// pngquant's palette, mended where it would show (palette.mjs), then
+// zopflipng.
+const palettePicture = (src) => derived(`palette-${PALETTE_COLOURS}-${codeHash('./palette.mjs', './picture-diff.mjs', './png.mjs')}`, src, '.png', async (tmp) => {
+  const quant = `${tmp}.quant.png`, plain = `${tmp}.plain.png`;
+  await run('pngquant', ['--speed', '1', '--strip', '--force', '-o', quant, String(PALETTE_COLOURS), src]);
+  const orig = readPng(fs.readFileSync(src));
+  const mended = mendPalette(orig, readPng(fs.readFileSync(quant)), PICTURE_BOUND.maxError * 0.9);
+  fs.writeFileSync(plain, writePalettePng(orig.width, orig.height, mended.entries, mended.index));
+  await run('zopflipng', ['-y', '--iterations=5', plain, tmp]);
+  fs.rmSync(quant);
+  fs.rmSync(plain);
+});
+
 async function prepareMedia() {
   const tasks = [];
   // Effects in Ogg Vorbis, which the browser build's mixer decodes as it
-  // loads them: a ninth of the WAVs' bytes.
+  // loads them, each at the lowest quality that keeps its spectrum.
   for (const w of wavs) {
     tasks.push(async () => {
       const src = path.join(assets, 'sounds', w);
-      const ogg = await derived(`ogg-q${EFFECT_QUALITY}`, src, '.ogg', (tmp) =>
-        run('oggenc', ['--quiet', '-q', String(EFFECT_QUALITY), '--serial', '1', '-o', tmp, src]));
+      const fit = await effectQuality(src);
+      const ogg = await encodeEffect(src, fit.quality);
       files.set(`/assets/sounds/${w.replace(/\.wav$/, '.ogg')}`, ogg);
+      media.effects[w] = { ...fit, bytes: fs.statSync(ogg).size };
     });
   }
-  // Pictures recompressed without a change of a pixel.
+  // Pictures as a palette where that shows no change (picture-diff.mjs's
+  // bound) and is smaller, otherwise recompressed without a change of a
+  // pixel.
   for (const p of pngs) {
     tasks.push(async () => {
       const src = path.join(assets, 'sprites', p);
-      const small = await derived('zopflipng', src, '.png', async (tmp) => {
+      const lossless = await derived('zopflipng', src, '.png', async (tmp) => {
         await run('zopflipng', ['-y', '--iterations=5', src, tmp]);
         if (fs.statSync(tmp).size >= fs.statSync(src).size) fs.copyFileSync(src, tmp);
       });
-      files.set(`/assets/sprites/${p}`, small);
+      const palette = await palettePicture(src);
+      const error = pictureFileError(src, palette);
+      const kept = withinBound(error) && fs.statSync(palette).size < fs.statSync(lossless).size;
+      files.set(`/assets/sprites/${p}`, kept ? palette : lossless);
+      media.pictures[p] = {
+        encoding: kept ? 'palette' : 'lossless',
+        bytes: fs.statSync(kept ? palette : lossless).size,
+        losslessBytes: fs.statSync(lossless).size,
+        paletteBytes: fs.statSync(palette).size,
+        maxError: error.maxError,
+        blockShift: error.blockShift,
+        psnr: Number.isFinite(error.psnr) ? error.psnr : null,
+      };
     });
   }
   for (const t of tracks) files.set(`/assets/music/${t}`, path.join(assets, 'music', t));
@@ -343,6 +406,8 @@ async function main() {
     packages: delivered,
     files: written,
     wasm: { bytes: fs.statSync(path.join(out, names['mavrok.wasm'])).size },
+    // each picture's and effect's encoding and figures, by name
+    media: Object.fromEntries(Object.entries(media).map(([k, v]) => [k, Object.fromEntries(Object.entries(v).sort())])),
   };
   fs.writeFileSync(path.join(work, 'delivery-report.json'), JSON.stringify(report, null, 2) + '\n');
   for (const p of delivered) console.log(`${p.name.padEnd(11)} ${String(p.files).padStart(4)} files ${(p.bytes / 1e3).toFixed(0).padStart(6)} KB`);

@@ -58,16 +58,20 @@ list(REMOVE_DUPLICATES MAVROK_WEB_FONT_FILES)
 find_program(MAVROK_WEB_NODE NAMES node nodejs REQUIRED)  # emscripten runs on it too
 find_program(MAVROK_WEB_OGGENC oggenc REQUIRED)
 find_program(MAVROK_WEB_ZOPFLIPNG zopflipng REQUIRED)  # scripts/install-web-deps.sh
+find_program(MAVROK_WEB_PNGQUANT pngquant REQUIRED)
+find_program(MAVROK_WEB_OGGDEC oggdec REQUIRED)  # effects judged by their spectra
 find_program(MAVROK_WEB_RSVG rsvg-convert REQUIRED)
 set(MAVROK_WEB_PAGE_SOURCES index.html page.css page.js delivery.js sw.js)
 list(TRANSFORM MAVROK_WEB_PAGE_SOURCES PREPEND ${MAVROK_WEB_SRC}/page/)
 set(MAVROK_WEB_PACK ${CMAKE_SOURCE_DIR}/tools/web/pack.mjs)
+# and the modules it imports
+file(GLOB MAVROK_WEB_PACK_MODULES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/*.mjs)
 add_custom_command(
   OUTPUT ${MAVROK_WEB_PAGE}/index.html ${MAVROK_WEB_PAGE}/sw.js
   COMMAND ${MAVROK_WEB_NODE} ${MAVROK_WEB_PACK} --game ${MAVROK_WEB_LINKED} --page-src ${MAVROK_WEB_SRC}/page
     --assets ${MAVROK_WEB_ASSETS} --art ${CMAKE_SOURCE_DIR}/assets/art --out ${MAVROK_WEB_PAGE}
     --work ${CMAKE_BINARY_DIR}/pack-work
-  DEPENDS mavrok_web ${MAVROK_WEB_LINKED}/mavrok.js ${MAVROK_WEB_PACK} ${MAVROK_WEB_PAGE_SOURCES}
+  DEPENDS mavrok_web ${MAVROK_WEB_LINKED}/mavrok.js ${MAVROK_WEB_PACK} ${MAVROK_WEB_PACK_MODULES} ${MAVROK_WEB_PAGE_SOURCES}
     ${MAVROK_WEB_ASSET_FILES} ${MAVROK_WEB_FONT_FILES} ${CMAKE_SOURCE_DIR}/assets/art/logo.svg
   COMMENT "Page: packages, hashed names, compressed copies, service worker"
   VERBATIM)
