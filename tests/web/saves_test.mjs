@@ -313,6 +313,45 @@ async function fullQuota(browser, url) {
   await context.close();
 }
 
+// A copy that failed waits to be tried again; a tab going out of view, or
+// a page going away, tries it at once: a phone may end a hidden tab unseen,
+// and its timers are held back (WebKit suspends its scripts), so a retry
+// left to its timer may never come.
+const LEAVING = [
+  { what: 'the tab hides', how: 'hide' },
+  { what: 'the page goes', how: 'pagehide' },
+];
+
+async function leavingWhileFailing(browser, url, row) {
+  const context = await instrumentedContext(browser);
+  const page = await playedProfile(context, url, 'L');
+  await waitFor(page, 'L saved', (x) => x.saves.synced > 0 && !x.saves.pending, 10000);
+  const before = await stored(page);
+  // A launch under a full quota: its "played" waits to be tried again.
+  await page.addInitScript(() => { window.mavrokTestFull = true; });
+  await page.reload();
+  await waitFor(page, 'a copy waiting to be tried again', (x) => x.saves && x.saves.failed > 0 && x.saves.retrying, 20000);
+  // The room comes back just as the player leaves, between two tries.
+  const waitsStill = await page.evaluate(async (how) => {
+    const saves = () => Module.mavrokStatus().saves;
+    while (!saves().retrying) await new Promise((resolve) => setTimeout(resolve, 20));
+    window.mavrokTestFull = false;
+    if (how === 'hide') {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    } else {
+      window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+    }
+    return saves().retrying;
+  }, row.how);
+  check(!waitsStill, `${row.what}: the failed copy is tried again at once`);
+  const st = await waitStored(page, 'the refused launch stored',
+    (x) => x['init.ini'] && x['init.ini'].keys.played === before['init.ini'].keys.played + 1, 10000).catch(() => null);
+  check(st !== null, `${row.what}: what it held is stored`);
+  await context.close();
+}
+
 // A copy IndexedDB never answers: the watchdog fails it, and the copies go
 // on once answers come again.
 async function copyHangs(browser, url) {
@@ -379,7 +418,8 @@ async function main() {
     // Each on its own profile; one that cannot go on does not stop the others.
     const scenarios = [['two tabs', twoTabs], ['without Web Locks', withoutLocks], ['the earlier build', earlierBuild],
       ['a full quota', fullQuota], ['a copy that hangs', copyHangs],
-      ...GONE.map((row) => [row.what, (b, u) => databaseGone(b, u, row)])];
+      ...GONE.map((row) => [row.what, (b, u) => databaseGone(b, u, row)]),
+      ...LEAVING.map((row) => [row.what, (b, u) => leavingWhileFailing(b, u, row)])];
     for (const [what, run] of scenarios) {
       try {
         await run(browser, url);

@@ -315,15 +315,20 @@ Module['mavrokSaves'] = (function () {
     settled();
   }
 
-  // Back in view, a failing copy is tried at once (WebKit closes the
-  // connections of hidden tabs).
-  document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'visible' && retryTimer !== null) {
-      clearTimeout(retryTimer);
-      retryTimer = null;
-      copy();
-    }
-  });
+  // A failing copy is tried again at once when the tab comes back into view
+  // (WebKit closes the connections of hidden tabs), and as it hides or the
+  // page goes: a hidden tab's timers are held back or stopped (WebKit
+  // suspends its scripts), and a phone may end it unseen, so a retry left
+  // to its timer would never come.
+  function retryNow() {
+    if (retryTimer === null) return;
+    clearTimeout(retryTimer);
+    retryTimer = null;
+    copy();
+  }
+  document.addEventListener('visibilitychange', retryNow);
+  window.addEventListener('pagehide', retryNow);
+  Object.defineProperty(state, 'retrying', { enumerable: true, get: function () { return retryTimer !== null; } });
 
   function settled() {
     if (busy) return;
@@ -521,6 +526,7 @@ Module['mavrokStatus'] = function () {
   s.saves = {
     loaded: saves.loaded, synced: saves.synced, failed: saves.failed, failures: saves.failures, pending: saves.pending,
     failing: saves.failing, error: saves.error, writer: saves.writer, locks: saves.locks, persisted: saves.persisted,
+    retrying: saves.retrying,
   };
   var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
   s.audio = ctx ? ctx.state : 'none';
