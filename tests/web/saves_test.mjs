@@ -352,6 +352,32 @@ async function leavingWhileFailing(browser, url, row) {
   await context.close();
 }
 
+// A writer whose mark did not fit (a full quota at its launch) copies
+// without having claimed the profile. Frozen in the background, it has its
+// lock taken; woken with room again, its next copy must not put its stale
+// profile over the new writer's, nor stop the new writer.
+async function unmarkedWriter(browser, url) {
+  const context = await instrumentedContext(browser);
+  const a = await playedProfile(context, url, 'U');
+  await waitFor(a, 'U saved', (x) => x.saves.synced > 0 && !x.saves.pending, 10000);
+  await a.addInitScript(() => { window.mavrokTestFull = true; });
+  await a.reload();
+  await waitFor(a, 'U playing unmarked', (x) => playing(x) && x.saves.failed > 0, 20000);
+  await a.evaluate(() => { window.mavrokTestFrozen = true; });
+  const b = await openTab(context, url, 'V', consoleLines);
+  await waitFor(b, 'V playing with U frozen', playing, 15000);
+  const sb = await waitFor(b, 'V saved', (x) => x.saves.synced > 0 && !x.saves.pending, 10000);
+  await a.evaluate(() => { window.mavrokTestFull = false; });
+  const sa = await waitFor(a, 'U refused at its next copy', (x) => x.replaced, 25000).catch(() => null);
+  await sleep(7000);  // V on the menu saves every 6 s
+  const sb2 = await status(b);
+  check(sa !== null && sa.saves.writer === 'elsewhere' && !sb2.replaced && sb2.saves.writer === 'here' &&
+    sb2.saves.synced > sb.saves.synced && !sb2.savesFailing,
+  'an unmarked writer whose lock was taken is refused and the new writer goes on saving',
+  `U ${sa && sa.saves.writer}, V replaced ${sb2.replaced}, writer ${sb2.saves.writer}`);
+  await context.close();
+}
+
 // A copy IndexedDB never answers: the watchdog fails it, and the copies go
 // on once answers come again.
 async function copyHangs(browser, url) {
@@ -419,7 +445,8 @@ async function main() {
     const scenarios = [['two tabs', twoTabs], ['without Web Locks', withoutLocks], ['the earlier build', earlierBuild],
       ['a full quota', fullQuota], ['a copy that hangs', copyHangs],
       ...GONE.map((row) => [row.what, (b, u) => databaseGone(b, u, row)]),
-      ...LEAVING.map((row) => [row.what, (b, u) => leavingWhileFailing(b, u, row)])];
+      ...LEAVING.map((row) => [row.what, (b, u) => leavingWhileFailing(b, u, row)]),
+      ['an unmarked writer', unmarkedWriter]];
     for (const [what, run] of scenarios) {
       try {
         await run(browser, url);
