@@ -18,7 +18,7 @@ namespace mv {
 namespace {
 
 GameRecord& stateOf(World& w) { return recordOf(w); }
-double owedRedStars(World& w);
+double owedRedStars(World& w, bool settle = false);
 
 // The balance and the stars still owed in one write, so a star is on disk
 // in one of the two at every moment.
@@ -92,7 +92,10 @@ class FlyingRedStar final : public Kind, public Swell {
     describeSwell(f).integer(MV_MEMBER(FlyingRedStar, die));
   }
   // Still owed to the balance.
-  bool unpaid() const { return die == 0; }
+  bool unpaid() const { return die == 0 && !paid_; }
+  // Paid by the tap that leaves: one that still lands while the next
+  // screen waits for its files adds nothing.
+  void paidAhead() { paid_ = true; }
 
   void onCreate() override {
     xscale = yscale = 1;
@@ -138,16 +141,23 @@ class FlyingRedStar final : public Kind, public Swell {
   }
   void pay() {
     die = 1;
+    if (paid_) return;
+    paid_ = true;
     gs().stars_red += 1;
     saveRedStars(world());
   }
+  bool paid_ = false;
 };
 
-// Queued and in flight: the player's, not yet in the balance.
-double owedRedStars(World& w) {
+// Queued and in flight: the player's, not yet in the balance. `settle`
+// marks those in flight paid, for the caller that adds them.
+double owedRedStars(World& w, bool settle) {
   double owed = stateOf(w).stars_to_get;
   w.each("stars_1", [&](Entity& e) {
-    if (auto* s = dynamic_cast<FlyingRedStar*>(&e); s && s->unpaid()) owed += 1;
+    if (auto* s = dynamic_cast<FlyingRedStar*>(&e); s && s->unpaid()) {
+      owed += 1;
+      if (settle) s->paidAhead();
+    }
   });
   return owed;
 }
@@ -165,7 +175,7 @@ class RankContinue final : public PopIn {
     World& w = world();
     GameRecord& g = gs();
     // The stars still waiting or flying are the player's too.
-    const double owed = owedRedStars(w);
+    const double owed = owedRedStars(w, true);
     g.stars_to_get = 0;
     if (owed > 0) {
       g.stars_red += owed;

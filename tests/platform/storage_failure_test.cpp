@@ -61,5 +61,37 @@ TEST(StorageFailure, SeveralKeysGoToDiskInOneReplace) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("init.ini.tmp")));
 }
 
+// A profile that could not be read when the game asked for it was played on
+// its fallbacks (no stars, rank 1). Once it can be read again, writing those
+// would put the fallbacks over the player's balance: that storage never
+// writes the file, and says saves fail, however the read failed and
+// whatever is asked of the file first.
+TEST(StorageFailure, AFileThatCouldNotBeReadIsNeverWrittenOverLater) {
+  for (const bool readFirst : {true, false}) {
+    SCOPED_TRACE(readFirst ? "read first" : "written first");
+    TempDir dir;
+    dir.write("init.ini", kOld);
+    FileStorage st(dir.path());
+    {
+      UnreadableFile unreadable(dir.file("init.ini"));
+      ASSERT_TRUE(unreadable.holds());
+      if (readFirst) {
+        EXPECT_EQ(st.read("init.ini", "Main", "stars", 0), 0);
+      }
+      EXPECT_FALSE(st.write("init.ini", "Main", "rank", 1));
+      EXPECT_TRUE(st.savesFailing());
+    }
+    EXPECT_EQ(st.read("init.ini", "Main", "stars", 0), 0);  // what the game was given stays
+    EXPECT_FALSE(st.write("init.ini", "Main", "stars", 30));
+    EXPECT_FALSE(st.has("init.ini", "Main", "stars_red"));
+    EXPECT_TRUE(st.flush());
+    EXPECT_TRUE(st.savesFailing());
+    EXPECT_EQ(dir.read("init.ini"), kOld);
+    // The other files go on saving, and the next launch reads the profile.
+    EXPECT_TRUE(st.write("goals.ini", "Goals", "goal_bottle", 1));
+    EXPECT_EQ(FileStorage(dir.path()).read("init.ini", "Main", "stars", 0), 700);
+  }
+}
+
 }  // namespace
 }  // namespace mv::test

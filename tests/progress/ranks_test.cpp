@@ -253,6 +253,35 @@ TEST_F(NewRankTest, AnEarlyTapPaysTheStarsStillQueuedOrInFlight) {
   EXPECT_EQ(storedRed(), 4);
 }
 
+// In a browser the next screen may wait for its files while this one goes
+// on: the stars a tap paid still fly and land, and a second tap comes. Each
+// star counts once, whichever screen the tap leads to.
+TEST(NewRankLeaving, StarsAnEarlyTapPaidCountOnceWhileTheNextScreenWaits) {
+  for (const double first : {0.0, 1.0}) {
+    SCOPED_TRACE(first == 0 ? "to the red store" : "to the menu");
+    GameHarness h;
+    h.start("Options");
+    h.gs().stars_to_get = 3;
+    h.gs().stars_red = 1;
+    h.gs().star_first = first;
+    bool open = false;
+    h.world().setScreenGate([&](std::string_view) { return open; });
+    h.world().start("New_Rank");
+    Entity* cont = h.world().first("continue_2");
+    h.stepUntil([&] { return fieldNumber(cont, "grow") == 2; }, 300);
+    ASSERT_GT(h.count("stars_1"), 0) << "stars in flight";
+    ASSERT_TRUE(tapKind(h, "continue_2"));
+    EXPECT_EQ(h.world().screen(), "New_Rank");
+    h.step(120);  // the stars in flight land meanwhile
+    ASSERT_TRUE(tapKind(h, "continue_2"));
+    open = true;
+    h.step(2);
+    EXPECT_NE(h.world().screen(), "New_Rank");
+    EXPECT_EQ(h.gs().stars_red, 4);
+    EXPECT_EQ(h.plat.storage.read("init.ini", "Main", "stars_red", -1), 4);
+  }
+}
+
 TEST_F(NewRankTest, TheFirstLeaveGoesToTheRedStoreAndLaterOnesToTheMenu) {
   arrive(0);
   h.gs().star_first = 0;

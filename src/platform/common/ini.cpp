@@ -374,8 +374,12 @@ void removeStaleTemporaries(const std::string& dir) {
 
 struct FileStorage::Impl {
   struct File {
-    std::optional<IniDoc> doc;  // as the game sees it; nothing until readable
+    std::optional<IniDoc> doc;  // as the game sees it; nothing when unreadable
     bool exists = false;
+    // Found unreadable: the game was given fallbacks for its keys, and
+    // writing those once the file reads again would put them over the
+    // player's values. It stays unwritten for this storage's life.
+    bool unreadable = false;
     std::vector<Pending> pending;  // written since its last replace on disk
   };
   struct Batch {
@@ -397,6 +401,8 @@ struct FileStorage::Impl {
   long attempts = 0;   // replaces tried, counted per round
   long failedAt = -1;  // the round that last failed
   long diskWrites = 0;
+  // Some file could not be read: its saves are refused.
+  mutable bool lostFile = false;
   Clock::time_point lastTry{};
 #ifndef __EMSCRIPTEN__
   std::thread writer;
@@ -406,13 +412,15 @@ struct FileStorage::Impl {
     auto it = files.find(name);
     if (it == files.end()) it = files.emplace(std::string(name), File{}).first;
     File& f = it->second;
-    if (!f.doc) {
+    if (!f.doc && !f.unreadable) {
       if (memoryOnly) {
         f.doc = IniDoc{};
       } else {
         const std::string p = dir + "/" + std::string(name);
         f.doc = loadPath(p);
         f.exists = ::access(p.c_str(), F_OK) == 0;
+        f.unreadable = !f.doc;
+        lostFile = lostFile || f.unreadable;
       }
     }
     return f;
@@ -608,7 +616,7 @@ bool FileStorage::flush() {
 
 bool FileStorage::savesFailing() const {
   std::lock_guard lk(m_->m);
-  return m_->memoryOnly || m_->shut || m_->failing;
+  return m_->memoryOnly || m_->shut || m_->failing || m_->lostFile;
 }
 
 bool FileStorage::claimFolder() {

@@ -102,8 +102,11 @@ class FileStorage final : public Storage {
   double read(std::string_view file, std::string_view section, std::string_view key, double fallback) const override;
   bool has(std::string_view file, std::string_view section, std::string_view key) const override;
   // Refused (false, nothing changed) for a value that is not finite, a name
-  // that is not a plain file name, or a file that exists but cannot be read
-  // (no permission, an I/O error): replacing it would lose its keys.
+  // that is not a plain file name, or a file that exists but could not be
+  // read when this storage first looked at it (no permission, an I/O
+  // error): replacing it would lose its keys, and the game holds fallbacks
+  // for them, so it stays refused even once the file reads again (and
+  // savesFailing() stays true).
   // Otherwise true: the keys are read back from now on and reach the disk
   // as soon as it allows.
   bool write(std::string_view file, std::string_view section,

@@ -40,6 +40,7 @@ Module['mavrokSaves'] = (function () {
   var dir = null, ready = null, onElsewhere = null;
   var db = null;
   var claimed = false;  // the writer record names this tab
+  var seenWriter;       // the writer record as the profile was read
   var dirty = {};
   var busy = false, retryTimer = null, retryMs = RETRY_FIRST_MS;
   var letGo = null;        // releases the Web Lock
@@ -160,6 +161,7 @@ Module['mavrokSaves'] = (function () {
       var end = watched('reading the profile', function (e) {
         if (!e) {
           claimed = claim;
+          seenWriter = seen;
           found.forEach(function (f) { FS.writeFile(path(f[0]), new Uint8Array(f[1])); });
           dirty = {};
           return loaded();
@@ -173,7 +175,8 @@ Module['mavrokSaves'] = (function () {
         dropDb();
         loadFailed(e, attempt);
       });
-      var found = [];
+      var found = [], seen;
+      tx.objectStore(META).get('writer').onsuccess = function (e) { seen = e.target.result; };
       if (claim) tx.objectStore(META).put(token, 'writer');
       var range = IDBKeyRange.bound(dir + '/', dir + '/\uffff');
       tx.objectStore(FILES).openCursor(range).onsuccess = function (e) {
@@ -266,23 +269,21 @@ Module['mavrokSaves'] = (function () {
         var store = tx.objectStore(FILES);
         files.forEach(function (f) { store.put(f[1], path(f[0])); });
       }
-      if (claimed) {
-        var meta = tx.objectStore(META);
-        meta.get('writer').onsuccess = function (e) {
-          var writer = e.target.result;
-          if (writer !== undefined && writer !== token) {
-            replaced = true;
-            tx.abort();
-            return;
-          }
-          // No record: the database was emptied (the site's data cleared).
-          if (writer === undefined) meta.put(token, 'writer');
-          put();
-        };
-      } else {
-        tx.objectStore(META).put(token, 'writer');
+      // Another tab's mark, made since this tab's own or, when its own did
+      // not fit (a full quota), since it read the profile: that tab writes.
+      var meta = tx.objectStore(META);
+      meta.get('writer').onsuccess = function (e) {
+        var writer = e.target.result;
+        if (writer !== undefined && writer !== token && (claimed || writer !== seenWriter)) {
+          replaced = true;
+          tx.abort();
+          return;
+        }
+        // No record (the database emptied: the site's data cleared), or
+        // this tab's mark still to make.
+        if (writer !== token) meta.put(token, 'writer');
         put();
-      }
+      };
       tx.oncomplete = function () { finish(null); };
       tx.onabort = function () {
         if (!replaced) dropDb();
@@ -315,15 +316,20 @@ Module['mavrokSaves'] = (function () {
     settled();
   }
 
-  // Back in view, a failing copy is tried at once (WebKit closes the
-  // connections of hidden tabs).
-  document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'visible' && retryTimer !== null) {
-      clearTimeout(retryTimer);
-      retryTimer = null;
-      copy();
-    }
-  });
+  // A failing copy is tried again at once when the tab comes back into view
+  // (WebKit closes the connections of hidden tabs), and as it hides or the
+  // page goes: a hidden tab's timers are held back or stopped (WebKit
+  // suspends its scripts), and a phone may end it unseen, so a retry left
+  // to its timer would never come.
+  function retryNow() {
+    if (retryTimer === null) return;
+    clearTimeout(retryTimer);
+    retryTimer = null;
+    copy();
+  }
+  document.addEventListener('visibilitychange', retryNow);
+  window.addEventListener('pagehide', retryNow);
+  Object.defineProperty(state, 'retrying', { enumerable: true, get: function () { return retryTimer !== null; } });
 
   function settled() {
     if (busy) return;
@@ -521,6 +527,7 @@ Module['mavrokStatus'] = function () {
   s.saves = {
     loaded: saves.loaded, synced: saves.synced, failed: saves.failed, failures: saves.failures, pending: saves.pending,
     failing: saves.failing, error: saves.error, writer: saves.writer, locks: saves.locks, persisted: saves.persisted,
+    retrying: saves.retrying,
   };
   var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
   s.audio = ctx ? ctx.state : 'none';
