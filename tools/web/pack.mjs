@@ -122,6 +122,21 @@ async function prepareMedia() {
   await eachLimited(tasks, (t) => t());
 }
 
+// The fonts cut to the glyphs the game draws: its texts are printable ASCII
+// (tests/web/font_test.mjs fails on a text with any other character), a
+// tenth of the font's bytes. The outlines, metrics, hinting and kerning of
+// those glyphs are kept as they are, so drawn text does not change a pixel.
+const GLYPHS = '20-7E';
+const PYTHON = process.env.MAVROK_PYTHON || '/usr/bin/python3';  // Debian's, with python3-fonttools
+async function subsetFonts() {
+  for (const [inGame, src] of [...files]) {
+    if (!/\.(otf|ttf)$/i.test(inGame)) continue;
+    files.set(inGame, await derived(`font-${GLYPHS}`, src, path.extname(src), (tmp) =>
+      run(PYTHON, ['-m', 'fontTools.subset', src, `--unicodes=${GLYPHS}`, "--layout-features=*", '--notdef-outline',
+        `--output-file=${tmp}`])));
+  }
+}
+
 // --- the delivery order ------------------------------------------------------
 // The logo's screen first (the game starts with it), then what the tutorial
 // shares with later screens and the screen a first visit meets next (the
@@ -132,8 +147,14 @@ async function prepareMedia() {
 // screens are up nothing else is fetched (delivery.js), so the run never
 // shares the network or the processor with a download.
 const TUTORIAL_GROUP = 'tutorial';  // a first launch's alone: the page may leave it for last
+// The logo's sound (52 KB, a tenth of what the first frame waits for) comes
+// right after the first package: the logo plays it 16 to 20 frames in, and a
+// browser starts sound only at a first touch anyway. Nothing waits for it:
+// there in time it plays, otherwise the logo is silent that once.
+const LATE_SOUNDS = ['snd_logo'];
 const ORDER = [
-  { name: 'boot', groups: ['logo'], extra: [...files.keys()] },
+  { name: 'boot', groups: ['logo'], extra: [...files.keys()], except: LATE_SOUNDS.map((x) => `/assets/sounds/${x}.ogg`) },
+  { name: 'logo-sound', sounds: LATE_SOUNDS, unwaited: true },
   // What the tutorial shows that later screens show too (the street, the
   // zombies): every player needs it, so the tutorial's own package is one
   // a profile past it can leave for last.
@@ -167,7 +188,7 @@ function packagesOf() {
   for (const step of ORDER) {
     const paths = [];
     const take = (p) => {
-      if (!placed.has(p) && files.has(p)) {
+      if (!placed.has(p) && files.has(p) && !(step.except || []).includes(p)) {
         placed.set(p, packages.length);
         paths.push(p);
       }
@@ -183,14 +204,15 @@ function packagesOf() {
       for (const screen of g.screens) need(screen, packages.length);
     }
     for (const t of step.music || []) take(`/assets/music/${t}.ogg`);
+    for (const x of step.sounds || []) take(`/assets/sounds/${x}.ogg`);
     for (const screen of step.screens || []) need(screen, packages.length);
     if (step.rest) for (const p of [...files.keys()].sort()) take(p);
-    packages.push({ name: step.name, paths });
+    packages.push({ name: step.name, paths, unwaited: !!step.unwaited });
   }
   for (const g of lists) {
     for (const s of g.screens) {
       if (!(s in needs)) throw new Error(`group "${g.name}" is in no package`);
-      for (const p of groupFiles(g)) if (placed.has(p)) need(s, placed.get(p));
+      for (const p of groupFiles(g)) if (placed.has(p) && !packages[placed.get(p)].unwaited) need(s, placed.get(p));
     }
   }
   for (const [screen, set] of Object.entries(needs)) groupPackage[screen] = [...set].sort((a, b) => a - b);
@@ -265,6 +287,7 @@ async function main() {
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
   await prepareMedia();
+  await subsetFonts();
   const { packages, groupPackage } = packagesOf();
 
   const names = {};
@@ -275,8 +298,9 @@ async function main() {
     return { name: p.name, url: emit(`mavrok-${p.name}.data`, bytes), bytes: bytes.length, files: p.paths.length };
   });
   for (const f of ['title', 'loading']) names[`${f}.png`] = emit(`${f}.png`, fs.readFileSync(files.get(`/assets/sprites/${f}.png`)));
+  // The page's words in the game's first font, cut as the game's copy is.
   const firstFont = Object.values(fonts)[0].file;
-  const fontFile = firstFont.startsWith('/') ? firstFont : path.join(assets, firstFont);
+  const fontFile = files.get(firstFont.startsWith('/') ? firstFont : `/assets/${firstFont}`);
   names['game-font'] = emit(`game-font${path.extname(fontFile)}`, fs.readFileSync(fontFile));
   names['page.css'] = emit('page.css', Buffer.concat([
     // swap: the page's words show at once in a fallback and take the game's
@@ -311,6 +335,8 @@ async function main() {
   const delivery = {
     wasm: names['mavrok.wasm'],
     wasmBytes: fs.statSync(path.join(out, names['mavrok.wasm'])).size,
+    // as sent (brotli), for the page to tell when its last round trip is on its way
+    wasmSent: fs.statSync(path.join(out, names['mavrok.wasm'] + '.br')).size,
     packages: delivered.map(({ name, url, bytes }) => ({ name, url, bytes })),
     screens: groupPackage,
     run: lists.find((g) => g.name === RUN_GROUP).screens,

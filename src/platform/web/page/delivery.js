@@ -125,7 +125,12 @@
       var source = res;
       if (res.body && window.TransformStream) {
         var count = new TransformStream({
-          transform: function (chunk, c) { counted(chunk.length); c.enqueue(chunk); }
+          transform: function (chunk, c) {
+            wasmGot += chunk.length;
+            counted(chunk.length);
+            c.enqueue(chunk);
+            pump();
+          }
         });
         source = new Response(res.body.pipeThrough(count), { headers: { 'Content-Type': 'application/wasm' } });
       }
@@ -144,6 +149,7 @@
 
   var bootHere = false;
   var wasmHere = false;
+  var wasmGot = 0;          // of plan.wasmBytes, as they stream in
   var pathKnown = false;    // the game said where the player goes first
   var order = packages.map(function (p, i) { return i; }).slice(1);
   var next = 0;             // the next package to fetch, in order
@@ -171,9 +177,19 @@
   // has said what it meets first, and during a run only the run's own. The
   // next is asked for when the one on its way has about a round trip's
   // bytes of a slow link left, so the link does not idle between two.
+  // The first of them (the logo's sound) is asked for already as the wasm's
+  // last round trip of bytes is on its way, so it arrives while the game
+  // starts; the others wait for the wasm, which would share the link.
   var OVERLAP = 64 * 1024;
+  var ROUND_TRIP = 32 * 1024;
+  function wasmNearlyHere() {
+    if (wasmHere) return true;
+    if (!plan.wasmBytes || !plan.wasmSent) return false;
+    return (1 - wasmGot / plan.wasmBytes) * plan.wasmSent <= ROUND_TRIP;
+  }
   function pump() {
-    if (!bootHere || !wasmHere || next >= order.length) return;
+    if (!bootHere || !wasmNearlyHere() || next >= order.length) return;
+    if (!wasmHere && flights.length > 0) return;
     if (flights.length > 1 || (flights.length === 1 && flights[0].left > OVERLAP)) return;
     var i = order[next];
     if (inRun && !runNeeds[i]) return;
