@@ -152,8 +152,16 @@ const TUTORIAL_GROUP = 'tutorial';  // a first launch's alone: the page may leav
 // browser starts sound only at a first touch anyway. Nothing waits for it:
 // there in time it plays, otherwise the logo is silent that once.
 const LATE_SOUNDS = ['snd_logo'];
+// The game's start comes in two: the lists, which the game's code reads as
+// it sets up (its window, renderer and sound device: a quarter of a second
+// on a slow phone), and the logo's pictures and the fonts, which only the
+// game itself needs; the page asks for that second package so that it
+// arrives while the code sets up, after the wasm (`start`: the packages the
+// game's start waits for).
+const LISTS = ['sprites.json', 'pictures.json', 'fonts.json'].map((f) => `/assets/${f}`);
 const ORDER = [
-  { name: 'boot', groups: ['logo'], extra: [...files.keys()], except: LATE_SOUNDS.map((x) => `/assets/sounds/${x}.ogg`) },
+  { name: 'boot', extra: LISTS, start: true },
+  { name: 'logo', groups: ['logo'], extra: [...files.keys()], except: LATE_SOUNDS.map((x) => `/assets/sounds/${x}.ogg`), start: true },
   { name: 'logo-sound', sounds: LATE_SOUNDS, unwaited: true },
   // What the tutorial shows that later screens show too (the street, the
   // zombies): every player needs it, so the tutorial's own package is one
@@ -207,7 +215,7 @@ function packagesOf() {
     for (const x of step.sounds || []) take(`/assets/sounds/${x}.ogg`);
     for (const screen of step.screens || []) need(screen, packages.length);
     if (step.rest) for (const p of [...files.keys()].sort()) take(p);
-    packages.push({ name: step.name, paths, unwaited: !!step.unwaited });
+    packages.push({ name: step.name, paths, unwaited: !!step.unwaited, start: !!step.start });
   }
   for (const g of lists) {
     for (const s of g.screens) {
@@ -295,7 +303,10 @@ async function main() {
   names['mavrok.js'] = emit('mavrok.js', fs.readFileSync(path.join(gameDir, 'mavrok.js')));
   const delivered = packages.map((p) => {
     const bytes = packageBytes(p.paths);
-    return { name: p.name, url: emit(`mavrok-${p.name}.data`, bytes), bytes: bytes.length, files: p.paths.length };
+    const url = emit(`mavrok-${p.name}.data`, bytes);
+    const br = path.join(out, url + '.br');
+    const sent = fs.existsSync(br) ? fs.statSync(br).size : bytes.length;
+    return { name: p.name, url, bytes: bytes.length, sent, files: p.paths.length };
   });
   for (const f of ['title', 'loading']) names[`${f}.png`] = emit(`${f}.png`, fs.readFileSync(files.get(`/assets/sprites/${f}.png`)));
   // The page's words in the game's first font, cut as the game's copy is.
@@ -337,7 +348,8 @@ async function main() {
     wasmBytes: fs.statSync(path.join(out, names['mavrok.wasm'])).size,
     // as sent (brotli), for the page to tell when its last round trip is on its way
     wasmSent: fs.statSync(path.join(out, names['mavrok.wasm'] + '.br')).size,
-    packages: delivered.map(({ name, url, bytes }) => ({ name, url, bytes })),
+    packages: delivered.map(({ name, url, bytes, sent }) => ({ name, url, bytes, sent })),
+    start: packages.filter((p) => p.start).length,
     screens: groupPackage,
     run: lists.find((g) => g.name === RUN_GROUP).screens,
     tutorial: groupNamed(TUTORIAL_GROUP).screens,

@@ -25,7 +25,11 @@
     error: null,
     serviceWorker: 'none',
   };
-  var bootBytes = packages[0].bytes + (plan.wasmBytes || 0);
+  // The packages the game's start waits for: the lists (before its code
+  // runs) and the logo's screen (before the game itself starts).
+  var startCount = plan.start || 1;
+  var bootBytes = (plan.wasmBytes || 0);
+  for (var k = 0; k < startCount; k++) bootBytes += packages[k].bytes;
   var bodies = [];       // arrived, not yet written
   var fsReady = false;
   var isWritten = packages.map(function () { return false; });
@@ -151,7 +155,7 @@
   var wasmHere = false;
   var wasmGot = 0;          // of plan.wasmBytes, as they stream in
   var pathKnown = false;    // the game said where the player goes first
-  var order = packages.map(function (p, i) { return i; }).slice(1);
+  var order = packages.map(function (p, i) { return i; }).slice(1);  // the lists come first, below
   var next = 0;             // the next package to fetch, in order
   var flights = [];         // on their way: { index, abort, left }
   var inRun = false;        // one of the run's screens is up
@@ -172,16 +176,21 @@
     });
   })();
 
-  // The later packages, one at a time once the start's own bytes are in (so
-  // they never slow the first frame), the tutorial's own only once the game
+  // The later packages, one at a time, the tutorial's own only once the game
   // has said what it meets first, and during a run only the run's own. The
-  // next is asked for when the one on its way has about a round trip's
-  // bytes of a slow link left, so the link does not idle between two.
-  // The first of them (the logo's sound) is asked for already as the wasm's
-  // last round trip of bytes is on its way, so it arrives while the game
-  // starts; the others wait for the wasm, which would share the link.
+  // first of them (the logo's screen, which the game's start waits for) is
+  // asked for as the wasm's last round trip of bytes is on its way: it then
+  // arrives while the game's code sets up (its window, renderer, sound
+  // device), and the link does not idle. Until the start has all it waits
+  // for, the next is asked for only as the one on its way has a round trip
+  // of bytes left, so nothing shares the link with what the start needs;
+  // then as it has about 64 KB left, so the link does not idle between two.
   var OVERLAP = 64 * 1024;
   var ROUND_TRIP = 32 * 1024;
+  function startHere() {
+    for (var k = 0; k < startCount; k++) if (!isWritten[k]) return false;
+    return true;
+  }
   function wasmNearlyHere() {
     if (wasmHere) return true;
     if (!plan.wasmBytes || !plan.wasmSent) return false;
@@ -190,7 +199,8 @@
   function pump() {
     if (!bootHere || !wasmNearlyHere() || next >= order.length) return;
     if (!wasmHere && flights.length > 0) return;
-    if (flights.length > 1 || (flights.length === 1 && flights[0].left > OVERLAP)) return;
+    var lead = startHere() ? OVERLAP : ROUND_TRIP;
+    if (flights.length > 1 || (flights.length === 1 && flights[0].left > lead)) return;
     var i = order[next];
     if (inRun && !runNeeds[i]) return;
     if (!pathKnown && tutorialOwn.indexOf(i) >= 0) return;
@@ -207,7 +217,7 @@
     fetchPackage(i, ctl && ctl.signal, function (n) {
       var was = flight.left;
       flight.left -= n;
-      if (was > OVERLAP && flight.left <= OVERLAP) pump();
+      if ((was > OVERLAP && flight.left <= OVERLAP) || (was > ROUND_TRIP && flight.left <= ROUND_TRIP)) pump();
     }).then(function () {
       landed();
       pump();
@@ -279,6 +289,10 @@
     }
     pump();
   };
+
+  // Asked by the game before it starts (main.cpp): the logo's screen is
+  // written.
+  Module.mavrokStartReady = function () { return startHere(); };
 
   Module.mavrokScreenReady = function (screen) {
     var ready = neededFor(screen).every(function (i) { return isWritten[i]; });
