@@ -3,7 +3,7 @@
 // glyph the cut fonts lack: every string in the game's sources (the
 // platform's and the driver's aside: logs, the page's own words) and the
 // characters numbers are written with, against the character map of each
-// font the game reads from its first package and of the page's font.
+// font in the game's packages and of the page's font.
 //
 //   node tests/web/font_test.mjs --page DIR [--modules DIR] [--shots DIR]
 //
@@ -98,12 +98,14 @@ function shippedFonts() {
   const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
   const plan = JSON.parse(html.match(/window\.mavrokDelivery = (\{.*\});/)[1]);
   const fonts = [];
-  const boot = fs.readFileSync(path.join(pageDir, plan.packages[0].url));
-  const n = boot.readUInt32LE(0);
-  let at = 4 + n;
-  for (const [file, size] of JSON.parse(boot.subarray(4, 4 + n).toString('utf8'))) {
-    if (/\.(otf|ttf)$/i.test(file)) fonts.push({ name: file, bytes: boot.subarray(at, at + size) });
-    at += size;
+  for (const p of plan.packages) {
+    const buf = fs.readFileSync(path.join(pageDir, p.url));
+    const n = buf.readUInt32LE(0);
+    let at = 4 + n;
+    for (const [file, size] of JSON.parse(buf.subarray(4, 4 + n).toString('utf8'))) {
+      if (/\.(otf|ttf)$/i.test(file)) fonts.push({ name: file, bytes: buf.subarray(at, at + size) });
+      at += size;
+    }
   }
   const css = fs.readFileSync(path.join(pageDir, html.match(/href="(page\.[0-9a-f]+\.css)"/)[1]), 'utf8');
   const pageFont = css.match(/@font-face[^}]*url\(([^)]+)\)/)[1];
@@ -124,7 +126,7 @@ async function main() {
   check(files.length > 50 && texts.some((t) => t === 'Done!'), 'the game\'s texts are read from its sources',
     `${files.length} files, ${texts.length} strings`);
   const fonts = shippedFonts();
-  check(fonts.length >= 2, 'the first package holds the game\'s font and the page has its own', fonts.map((f) => f.name).join(' '));
+  check(fonts.length >= 2, 'the packages hold the game\'s font and the page has its own', fonts.map((f) => f.name).join(' '));
   for (const f of fonts) {
     const cmap = codePoints(f.bytes);
     const missing = missingGlyphs(texts, cmap);
