@@ -237,6 +237,21 @@ function packageBytes(paths) {
   return Buffer.concat([head, index, ...bodies]);
 }
 
+// How many of the last bytes of `bytes` brotli sends as about `sent` bytes.
+const ROUND_TRIP = 32 * 1024;
+function sentTail(bytes, sent) {
+  const size = (n) => zlib.brotliCompressSync(bytes.subarray(bytes.length - n), {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9 },
+  }).length;
+  let lo = 0, hi = bytes.length;
+  while (hi - lo > 4096) {
+    const mid = (lo + hi) >> 1;
+    if (size(mid) <= sent) lo = mid;
+    else hi = mid;
+  }
+  return lo;
+}
+
 // --- naming, compressing -------------------------------------------------------
 
 const written = [];  // { url, bytes }
@@ -346,8 +361,12 @@ async function main() {
   const delivery = {
     wasm: names['mavrok.wasm'],
     wasmBytes: fs.statSync(path.join(out, names['mavrok.wasm'])).size,
-    // as sent (brotli), for the page to tell when its last round trip is on its way
-    wasmSent: fs.statSync(path.join(out, names['mavrok.wasm'] + '.br')).size,
+    // The bytes a slow link's round trip carries (150 ms at 1.6 Mbit/s), and
+    // how many of the wasm's last bytes that is as sent: its end (data,
+    // names) packs far tighter than its code, so the page could not tell
+    // from the bytes arrived.
+    roundTrip: ROUND_TRIP,
+    wasmTail: sentTail(fs.readFileSync(path.join(gameDir, 'mavrok.wasm')), ROUND_TRIP),
     packages: delivered.map(({ name, url, bytes, sent }) => ({ name, url, bytes, sent })),
     start: packages.filter((p) => p.start).length,
     screens: groupPackage,

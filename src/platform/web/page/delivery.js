@@ -181,25 +181,23 @@
   // first of them (the logo's screen, which the game's start waits for) is
   // asked for as the wasm's last round trip of bytes is on its way: it then
   // arrives while the game's code sets up (its window, renderer, sound
-  // device), and the link does not idle. Until the start has all it waits
-  // for, the next is asked for only as the one on its way has a round trip
-  // of bytes left, so nothing shares the link with what the start needs;
-  // then as it has about 64 KB left, so the link does not idle between two.
+  // device), and the link does not idle. Until it and the logo's sound are
+  // on their way, the next is asked for only as the one on its way has a
+  // round trip of bytes left, so nothing shares the link with them; then as
+  // it has about 64 KB left, so the link does not idle between two.
   var OVERLAP = 64 * 1024;
-  var ROUND_TRIP = 32 * 1024;
+  var ROUND_TRIP = plan.roundTrip || 32 * 1024;
   function startHere() {
     for (var k = 0; k < startCount; k++) if (!isWritten[k]) return false;
     return true;
   }
   function wasmNearlyHere() {
     if (wasmHere) return true;
-    if (!plan.wasmBytes || !plan.wasmSent) return false;
-    return (1 - wasmGot / plan.wasmBytes) * plan.wasmSent <= ROUND_TRIP;
+    return plan.wasmBytes > 0 && plan.wasmBytes - wasmGot <= (plan.wasmTail || 0);
   }
   function pump() {
     if (!bootHere || !wasmNearlyHere() || next >= order.length) return;
-    if (!wasmHere && flights.length > 0) return;
-    var lead = startHere() ? OVERLAP : ROUND_TRIP;
+    var lead = next <= startCount ? ROUND_TRIP : OVERLAP;
     if (flights.length > 1 || (flights.length === 1 && flights[0].left > lead)) return;
     var i = order[next];
     if (inRun && !runNeeds[i]) return;
