@@ -66,7 +66,7 @@ struct SdlAudio::Impl {
   std::string screen;
   const PictureGroup* group = nullptr;
   std::vector<std::string> ahead;
-  std::size_t decoded = 0, decodedAtPlay = 0;
+  std::size_t decoded = 0, decodedAtPlay = 0, started = 0;
 
   std::string pathOf(std::string_view name) const { return dir + "/sounds/" + std::string(name) + kEffectExt; }
 
@@ -158,6 +158,7 @@ void SdlAudio::play(std::string_view sound, int priority) {
   if (ch < 0) return;
   // Playing on a busy channel replaces what was there.
   if (Mix_PlayChannel(ch, c, 0) < 0) return;
+  ++d.started;
   d.channels[ch] = {std::string(sound), priority, ++d.seq, false};
   if (d.suspended) {
     Mix_Pause(ch);
@@ -295,6 +296,7 @@ bool SdlAudio::decodeSome(double ms) {
 
 std::size_t SdlAudio::effectsDecoded() const { return d_->decoded; }
 std::size_t SdlAudio::effectsDecodedAtPlay() const { return d_->decodedAtPlay; }
+std::size_t SdlAudio::effectsStarted() const { return d_->started; }
 
 bool SdlAudio::musicPlaying() const { return d_->open && Mix_PlayingMusic() && !Mix_PausedMusic(); }
 

@@ -135,6 +135,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mavrok_status() {
     // first played is one the lists miss.
     j["effectsDecoded"] = a->host.audio().effectsDecoded();
     j["effectsDecodedAtPlay"] = a->host.audio().effectsDecodedAtPlay();
+    j["effectsStarted"] = a->host.audio().effectsStarted();
     const int gun = static_cast<int>(g.num);
     if (gun >= 1 && gun < static_cast<int>(g.wepammo.size())) j["ammo"] = g.wepammo[gun];
     nlohmann::json zombies = nlohmann::json::array();
