@@ -127,7 +127,7 @@ async function prepareMedia() {
 // tenth of the font's bytes. The outlines, metrics, hinting and kerning of
 // those glyphs are kept as they are, so drawn text does not change a pixel.
 const GLYPHS = '20-7E';
-const PYTHON = process.env.MAVROK_PYTHON || '/usr/bin/python3';  // Debian's, with python3-fonttools
+const PYTHON = process.env.MAVROK_PYTHON || '/usr/bin/python3';  // Debian's, with python3-fonttools and python3-pil
 async function subsetFonts() {
   for (const [inGame, src] of [...files]) {
     if (!/\.(otf|ttf)$/i.test(inGame)) continue;
@@ -135,6 +135,16 @@ async function subsetFonts() {
       run(PYTHON, ['-m', 'fontTools.subset', src, `--unicodes=${GLYPHS}`, "--layout-features=*", '--notdef-outline',
         `--output-file=${tmp}`])));
   }
+}
+
+// The page's own pictures, shown before the game's first frame, as lossless
+// WebP too (a third smaller; not a pixel changes, nor the colours under
+// transparent ones): the page offers both and the browser takes WebP where
+// it can. With Debian's python3-pil.
+function losslessWebp(png) {
+  return derived('webp-lossless', png, '.webp', (tmp) => run(PYTHON, ['-c',
+    'import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).save(sys.argv[2], "WEBP", lossless=True, quality=100, method=6, exact=True)',
+    png, tmp]));
 }
 
 // --- the delivery order ------------------------------------------------------
@@ -264,7 +274,7 @@ function emit(name, bytes, { hashed = true } = {}) {
   fs.writeFileSync(path.join(out, url), bytes);
   // Pictures and Vorbis are compressed already; text, code and packages of
   // lists gain.
-  if (!/\.(png|ogg)$/.test(url)) {
+  if (!/\.(png|ogg|webp)$/.test(url)) {
     const br = zlib.brotliCompressSync(bytes, {
       params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
     });
@@ -323,7 +333,11 @@ async function main() {
     const sent = fs.existsSync(br) ? fs.statSync(br).size : bytes.length;
     return { name: p.name, url, bytes: bytes.length, sent, files: p.paths.length };
   });
-  for (const f of ['title', 'loading']) names[`${f}.png`] = emit(`${f}.png`, fs.readFileSync(files.get(`/assets/sprites/${f}.png`)));
+  for (const f of ['title', 'loading']) {
+    const png = files.get(`/assets/sprites/${f}.png`);
+    names[`${f}.png`] = emit(`${f}.png`, fs.readFileSync(png));
+    names[`${f}.webp`] = emit(`${f}.webp`, fs.readFileSync(await losslessWebp(png)));
+  }
   // The page's words in the game's first font, cut as the game's copy is.
   const firstFont = Object.values(fonts)[0].file;
   const fontFile = files.get(firstFont.startsWith('/') ? firstFont : `/assets/${firstFont}`);
@@ -380,6 +394,8 @@ async function main() {
     .replaceAll('@MAVROK_JS@', names['mavrok.js'])
     .replaceAll('@TITLE_PNG@', names['title.png'])
     .replaceAll('@LOADING_PNG@', names['loading.png'])
+    .replaceAll('@TITLE_WEBP@', names['title.webp'])
+    .replaceAll('@LOADING_WEBP@', names['loading.webp'])
     .replaceAll('@APPLE_ICON@', icon.apple)
     .replaceAll('@ICON_32@', icon.icon32)
     .replaceAll('@THEME@', THEME)
