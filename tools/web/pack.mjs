@@ -10,9 +10,10 @@
 //    content's hash, so it can be cached for ever; those three are small and
 //    revalidated;
 //  - the assets in packages, one per step of the delivery order: the first
-//    (the logo's screen, the lists, the fonts) before the game starts, the
-//    rest one after the other while it plays; each screen group's files are
-//    in its package or an earlier one;
+//    two (the lists; the logo's pictures and the fonts) before the game
+//    starts, the rest one after the other while it plays; each screen
+//    group's files are in its package or an earlier one (the logo's sound
+//    alone may come after its screen);
 //  - .br and .gz beside every file that shrinks by compressing;
 //  - the service worker's list of the whole game, under one version.
 import { execFile, execFileSync } from 'node:child_process';
@@ -132,7 +133,7 @@ async function subsetFonts() {
   for (const [inGame, src] of [...files]) {
     if (!/\.(otf|ttf)$/i.test(inGame)) continue;
     files.set(inGame, await derived(`font-${GLYPHS}`, src, path.extname(src), (tmp) =>
-      run(PYTHON, ['-m', 'fontTools.subset', src, `--unicodes=${GLYPHS}`, "--layout-features=*", '--notdef-outline',
+      run(PYTHON, ['-m', 'fontTools.subset', src, `--unicodes=${GLYPHS}`, '--layout-features=*', '--notdef-outline',
         `--output-file=${tmp}`])));
   }
 }
@@ -158,7 +159,7 @@ function losslessWebp(png) {
 // shares the network or the processor with a download.
 const TUTORIAL_GROUP = 'tutorial';  // a first launch's alone: the page may leave it for last
 // The logo's sound (52 KB, a tenth of what the first frame waits for) comes
-// right after the first package: the logo plays it 16 to 20 frames in, and a
+// right after the start's packages: the logo plays it 16 to 20 frames in, and a
 // browser starts sound only at a first touch anyway. Nothing waits for it:
 // there in time it plays, otherwise the logo is silent that once.
 const LATE_SOUNDS = ['snd_logo'];
@@ -328,10 +329,7 @@ async function main() {
   names['mavrok.js'] = emit('mavrok.js', fs.readFileSync(path.join(gameDir, 'mavrok.js')));
   const delivered = packages.map((p) => {
     const bytes = packageBytes(p.paths);
-    const url = emit(`mavrok-${p.name}.data`, bytes);
-    const br = path.join(out, url + '.br');
-    const sent = fs.existsSync(br) ? fs.statSync(br).size : bytes.length;
-    return { name: p.name, url, bytes: bytes.length, sent, files: p.paths.length };
+    return { name: p.name, url: emit(`mavrok-${p.name}.data`, bytes), bytes: bytes.length, files: p.paths.length };
   });
   for (const f of ['title', 'loading']) {
     const png = files.get(`/assets/sprites/${f}.png`);
@@ -381,7 +379,7 @@ async function main() {
     // from the bytes arrived.
     roundTrip: ROUND_TRIP,
     wasmTail: sentTail(fs.readFileSync(path.join(gameDir, 'mavrok.wasm')), ROUND_TRIP),
-    packages: delivered.map(({ name, url, bytes, sent }) => ({ name, url, bytes, sent })),
+    packages: delivered.map(({ name, url, bytes }) => ({ name, url, bytes })),
     start: packages.filter((p) => p.start).length,
     screens: groupPackage,
     run: lists.find((g) => g.name === RUN_GROUP).screens,

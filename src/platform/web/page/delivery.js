@@ -1,8 +1,9 @@
 // How the game's files reach the page. index.html names them
 // (window.mavrokDelivery, written by tools/web/pack.mjs): the wasm and the
 // asset packages in the order a first visit needs them. The first package
-// (the logo's screen, the lists, the fonts) is written into the file system
-// before the game starts; the others are fetched one after the other from
+// (the lists) is written into the file system before the game's code runs,
+// the second (the logo's pictures, the fonts) before the game starts
+// (Module.mavrokStartReady); the others are fetched one after the other from
 // then on and written as each arrives, the tutorial's own package once the
 // game has said where the player goes first (Module.mavrokPathKnown: a
 // profile past the tutorial fetches it last). A screen whose packages have not all been
