@@ -1,12 +1,14 @@
 #!/bin/sh
 # Installs what the browser build and its test need, only what is missing:
 # emscripten, Chromium (the test's browser), zopfli and pngquant (the page's
-# pictures made smaller without a change of look), and a deb-src entry of our own,
+# pictures made smaller without a change of look), python3-fonttools (the fonts
+# cut to the glyphs the game draws), python3-pil (the page's pictures as WebP),
+# and a deb-src entry of our own,
 # /etc/apt/sources.list.d/mavrok.sources, so `apt-get source` can fetch the
 # sources of SDL2 and its companions (scripts/web-libs.sh builds them).
 set -eu
 
-PACKAGES="emscripten chromium dpkg-dev zopfli pngquant"
+PACKAGES="emscripten chromium dpkg-dev zopfli pngquant python3-fonttools python3-pil"
 LIST=/etc/apt/sources.list.d/mavrok.sources
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi

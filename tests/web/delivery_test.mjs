@@ -141,7 +141,9 @@ async function main() {
       'the wasm goes out compressed (brotli)', `${wasm.headers.get('content-encoding')}`);
     const first = plan.packages[0];
     const needs = (screen) => plan.screens[screen] || [];
-    check(first.name === 'boot' && plan.packages.length > 3 && needs('Logo').join() === '0' &&
+    const start = plan.start || 1;  // the packages the game's start waits for
+    check(first.name === 'boot' && plan.packages.length > start + 2 && needs('Logo').length > 0 &&
+      needs('Logo').every((i) => i < start) &&
       needs('Loading').some((i) => i > 0) && needs('Loading').every((i) => needs('Level_1').includes(i)) &&
       needs('Level_1').length > needs('Loading').length && plan.run.includes('Level_1'),
       'the start\'s package alone for the logo; the run waits for all the loading screen does and more',
@@ -161,25 +163,34 @@ async function main() {
         at += size;
       }
     }
+    // The one exception: the logo's sound, which the logo plays when it is
+    // there in time, in the package asked for right after the start's.
+    const logo = lists.groups.find((g) => g.screens.includes('Logo'));
+    const logoSounds = logo.sounds.map((x) => `/assets/sounds/${x}.ogg`);
     const late = [];
     for (const g of lists.groups) {
       for (const screen of g.screens) {
         for (const f of [...g.pictures.map((x) => `/assets/sprites/${x}.png`), ...(g.sounds || []).map((x) => `/assets/sounds/${x}.ogg`)]) {
-          if (!(where.get(f) === 0 || needs(screen).includes(where.get(f)))) late.push(`${f} for ${screen}`);
+          if (where.get(f) < start || needs(screen).includes(where.get(f))) continue;
+          if (screen === 'Logo' && logoSounds.includes(f) && where.get(f) === start) continue;
+          late.push(`${f} for ${screen}`);
         }
       }
     }
-    check(late.length === 0, 'every screen waits for the packages holding its pictures and effects', late.slice(0, 5).join(', '));
+    check(late.length === 0, 'every screen waits for the packages holding its pictures and effects (the logo\'s sound comes next after the start\'s)',
+      late.slice(0, 5).join(', '));
     // The tutorial's own package is one no other screen waits for, so a
     // profile past the tutorial can leave it for last.
     const tutorialOnly = needs('Tutorial').filter((i) => Object.keys(plan.screens).every((x) => x === 'Tutorial' || !needs(x).includes(i)));
     check(tutorialOnly.length > 0, 'the tutorial has a package of its own', needs('Tutorial').join(' '));
-    const boot = [...where].filter(([, i]) => i === 0).map(([f]) => f);
-    const logo = lists.groups.find((g) => g.screens.includes('Logo'));
+    const boot = [...where].filter(([, i]) => i < start).map(([f]) => f);
     const beyond = boot.filter((f) => /^\/assets\/(sprites|sounds|music)\//.test(f) &&
-      !logo.pictures.some((x) => f === `/assets/sprites/${x}.png`) && !logo.sounds.some((x) => f === `/assets/sounds/${x}.ogg`));
-    check(boot.includes('/assets/sprites.json') && boot.includes('/assets/fonts.json') && beyond.length === 0,
-      'the first package holds the lists, the fonts and the logo\'s screen, nothing more', beyond.join(' '));
+      !logo.pictures.some((x) => f === `/assets/sprites/${x}.png`));
+    const lists0 = [...where].filter(([, i]) => i === 0).map(([f]) => f);
+    check(lists0.includes('/assets/sprites.json') && lists0.includes('/assets/fonts.json') &&
+      boot.some((f) => /\.(otf|ttf)$/.test(f)) && beyond.length === 0 && logo.pictures.length > 0 &&
+      logo.pictures.every((x) => boot.includes(`/assets/sprites/${x}.png`)),
+      'the start\'s packages hold the lists (the first), the fonts and the logo\'s pictures, nothing more', beyond.join(' '));
 
     // --- installable ---------------------------------------------------------
     const manifestRes = await fetch(url + 'manifest.webmanifest');

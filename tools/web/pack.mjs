@@ -10,9 +10,10 @@
 //    content's hash, so it can be cached for ever; those three are small and
 //    revalidated;
 //  - the assets in packages, one per step of the delivery order: the first
-//    (the logo's screen, the lists, the fonts) before the game starts, the
-//    rest one after the other while it plays; each screen group's files are
-//    in its package or an earlier one;
+//    two (the lists; the logo's pictures and the fonts) before the game
+//    starts, the rest one after the other while it plays; each screen
+//    group's files are in its package or an earlier one (the logo's sound
+//    alone may come after its screen);
 //  - .br and .gz beside every file that shrinks by compressing;
 //  - the service worker's list of the whole game, under one version.
 import { execFile, execFileSync } from 'node:child_process';
@@ -185,6 +186,31 @@ async function prepareMedia() {
   await eachLimited(tasks, (t) => t());
 }
 
+// The fonts cut to the glyphs the game draws: its texts are printable ASCII
+// (tests/web/font_test.mjs fails on a text with any other character), a
+// tenth of the font's bytes. The outlines, metrics, hinting and kerning of
+// those glyphs are kept as they are, so drawn text does not change a pixel.
+const GLYPHS = '20-7E';
+const PYTHON = process.env.MAVROK_PYTHON || '/usr/bin/python3';  // Debian's, with python3-fonttools and python3-pil
+async function subsetFonts() {
+  for (const [inGame, src] of [...files]) {
+    if (!/\.(otf|ttf)$/i.test(inGame)) continue;
+    files.set(inGame, await derived(`font-${GLYPHS}`, src, path.extname(src), (tmp) =>
+      run(PYTHON, ['-m', 'fontTools.subset', src, `--unicodes=${GLYPHS}`, '--layout-features=*', '--notdef-outline',
+        `--output-file=${tmp}`])));
+  }
+}
+
+// The page's own pictures, shown before the game's first frame, as lossless
+// WebP too (a third smaller; not a pixel changes, nor the colours under
+// transparent ones): the page offers both and the browser takes WebP where
+// it can. With Debian's python3-pil.
+function losslessWebp(png) {
+  return derived('webp-lossless', png, '.webp', (tmp) => run(PYTHON, ['-c',
+    'import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).save(sys.argv[2], "WEBP", lossless=True, quality=100, method=6, exact=True)',
+    png, tmp]));
+}
+
 // --- the delivery order ------------------------------------------------------
 // The logo's screen first (the game starts with it), then what the tutorial
 // shares with later screens and the screen a first visit meets next (the
@@ -195,8 +221,22 @@ async function prepareMedia() {
 // screens are up nothing else is fetched (delivery.js), so the run never
 // shares the network or the processor with a download.
 const TUTORIAL_GROUP = 'tutorial';  // a first launch's alone: the page may leave it for last
+// The logo's sound (52 KB, a tenth of what the first frame waits for) comes
+// right after the start's packages: the logo plays it 16 to 20 frames in, and a
+// browser starts sound only at a first touch anyway. Nothing waits for it:
+// there in time it plays, otherwise the logo is silent that once.
+const LATE_SOUNDS = ['snd_logo'];
+// The game's start comes in two: the lists, which the game's code reads as
+// it sets up (its window, renderer and sound device: a quarter of a second
+// on a slow phone), and the logo's pictures and the fonts, which only the
+// game itself needs; the page asks for that second package so that it
+// arrives while the code sets up, after the wasm (`start`: the packages the
+// game's start waits for).
+const LISTS = ['sprites.json', 'pictures.json', 'fonts.json'].map((f) => `/assets/${f}`);
 const ORDER = [
-  { name: 'boot', groups: ['logo'], extra: [...files.keys()] },
+  { name: 'boot', extra: LISTS, start: true },
+  { name: 'logo', groups: ['logo'], extra: [...files.keys()], except: LATE_SOUNDS.map((x) => `/assets/sounds/${x}.ogg`), start: true },
+  { name: 'logo-sound', sounds: LATE_SOUNDS, unwaited: true },
   // What the tutorial shows that later screens show too (the street, the
   // zombies): every player needs it, so the tutorial's own package is one
   // a profile past it can leave for last.
@@ -230,7 +270,7 @@ function packagesOf() {
   for (const step of ORDER) {
     const paths = [];
     const take = (p) => {
-      if (!placed.has(p) && files.has(p)) {
+      if (!placed.has(p) && files.has(p) && !(step.except || []).includes(p)) {
         placed.set(p, packages.length);
         paths.push(p);
       }
@@ -246,14 +286,15 @@ function packagesOf() {
       for (const screen of g.screens) need(screen, packages.length);
     }
     for (const t of step.music || []) take(`/assets/music/${t}.ogg`);
+    for (const x of step.sounds || []) take(`/assets/sounds/${x}.ogg`);
     for (const screen of step.screens || []) need(screen, packages.length);
     if (step.rest) for (const p of [...files.keys()].sort()) take(p);
-    packages.push({ name: step.name, paths });
+    packages.push({ name: step.name, paths, unwaited: !!step.unwaited, start: !!step.start });
   }
   for (const g of lists) {
     for (const s of g.screens) {
       if (!(s in needs)) throw new Error(`group "${g.name}" is in no package`);
-      for (const p of groupFiles(g)) if (placed.has(p)) need(s, placed.get(p));
+      for (const p of groupFiles(g)) if (placed.has(p) && !packages[placed.get(p)].unwaited) need(s, placed.get(p));
     }
   }
   for (const [screen, set] of Object.entries(needs)) groupPackage[screen] = [...set].sort((a, b) => a - b);
@@ -270,6 +311,21 @@ function packageBytes(paths) {
   return Buffer.concat([head, index, ...bodies]);
 }
 
+// How many of the last bytes of `bytes` brotli sends as about `sent` bytes.
+const ROUND_TRIP = 32 * 1024;
+function sentTail(bytes, sent) {
+  const size = (n) => zlib.brotliCompressSync(bytes.subarray(bytes.length - n), {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9 },
+  }).length;
+  let lo = 0, hi = bytes.length;
+  while (hi - lo > 4096) {
+    const mid = (lo + hi) >> 1;
+    if (size(mid) <= sent) lo = mid;
+    else hi = mid;
+  }
+  return lo;
+}
+
 // --- naming, compressing -------------------------------------------------------
 
 const written = [];  // { url, bytes }
@@ -282,7 +338,7 @@ function emit(name, bytes, { hashed = true } = {}) {
   fs.writeFileSync(path.join(out, url), bytes);
   // Pictures and Vorbis are compressed already; text, code and packages of
   // lists gain.
-  if (!/\.(png|ogg)$/.test(url)) {
+  if (!/\.(png|ogg|webp)$/.test(url)) {
     const br = zlib.brotliCompressSync(bytes, {
       params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
     });
@@ -328,6 +384,7 @@ async function main() {
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out, { recursive: true });
   await prepareMedia();
+  await subsetFonts();
   const { packages, groupPackage } = packagesOf();
 
   const names = {};
@@ -337,9 +394,14 @@ async function main() {
     const bytes = packageBytes(p.paths);
     return { name: p.name, url: emit(`mavrok-${p.name}.data`, bytes), bytes: bytes.length, files: p.paths.length };
   });
-  for (const f of ['title', 'loading']) names[`${f}.png`] = emit(`${f}.png`, fs.readFileSync(files.get(`/assets/sprites/${f}.png`)));
+  for (const f of ['title', 'loading']) {
+    const png = files.get(`/assets/sprites/${f}.png`);
+    names[`${f}.png`] = emit(`${f}.png`, fs.readFileSync(png));
+    names[`${f}.webp`] = emit(`${f}.webp`, fs.readFileSync(await losslessWebp(png)));
+  }
+  // The page's words in the game's first font, cut as the game's copy is.
   const firstFont = Object.values(fonts)[0].file;
-  const fontFile = firstFont.startsWith('/') ? firstFont : path.join(assets, firstFont);
+  const fontFile = files.get(firstFont.startsWith('/') ? firstFont : `/assets/${firstFont}`);
   names['game-font'] = emit(`game-font${path.extname(fontFile)}`, fs.readFileSync(fontFile));
   names['page.css'] = emit('page.css', Buffer.concat([
     // swap: the page's words show at once in a fallback and take the game's
@@ -374,7 +436,14 @@ async function main() {
   const delivery = {
     wasm: names['mavrok.wasm'],
     wasmBytes: fs.statSync(path.join(out, names['mavrok.wasm'])).size,
+    // The bytes a slow link's round trip carries (150 ms at 1.6 Mbit/s), and
+    // how many of the wasm's last bytes that is as sent: its end (data,
+    // names) packs far tighter than its code, so the page could not tell
+    // from the bytes arrived.
+    roundTrip: ROUND_TRIP,
+    wasmTail: sentTail(fs.readFileSync(path.join(gameDir, 'mavrok.wasm')), ROUND_TRIP),
     packages: delivered.map(({ name, url, bytes }) => ({ name, url, bytes })),
+    start: packages.filter((p) => p.start).length,
     screens: groupPackage,
     run: lists.find((g) => g.name === RUN_GROUP).screens,
     tutorial: groupNamed(TUTORIAL_GROUP).screens,
@@ -386,6 +455,8 @@ async function main() {
     .replaceAll('@MAVROK_JS@', names['mavrok.js'])
     .replaceAll('@TITLE_PNG@', names['title.png'])
     .replaceAll('@LOADING_PNG@', names['loading.png'])
+    .replaceAll('@TITLE_WEBP@', names['title.webp'])
+    .replaceAll('@LOADING_WEBP@', names['loading.webp'])
     .replaceAll('@APPLE_ICON@', icon.apple)
     .replaceAll('@ICON_32@', icon.icon32)
     .replaceAll('@THEME@', THEME)

@@ -24,6 +24,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webp': 'image/webp',
   '.ogg': 'audio/ogg',
   '.otf': 'font/otf',
   '.ttf': 'font/ttf',

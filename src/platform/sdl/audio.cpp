@@ -66,10 +66,17 @@ struct SdlAudio::Impl {
   std::string screen;
   const PictureGroup* group = nullptr;
   std::vector<std::string> ahead;
-  std::size_t decoded = 0, decodedAtPlay = 0;
+  std::size_t decoded = 0, decodedAtPlay = 0, started = 0;
+
+  std::string pathOf(std::string_view name) const { return dir + "/sounds/" + std::string(name) + kEffectExt; }
+
+  // The page fetches some effects while the game plays (the logo's sound
+  // follows the first package): one whose file has not arrived is not
+  // marked missing, so it is decoded once it is there.
+  bool arrived(std::string_view name) const { return !kDecodeAhead || fileExists(pathOf(name)); }
 
   Mix_Chunk* load(std::string_view name) {
-    const std::string path = dir + "/sounds/" + std::string(name) + kEffectExt;
+    const std::string path = pathOf(name);
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (c) {
       Mix_VolumeChunk(c, effectVolume(name));
@@ -85,16 +92,24 @@ struct SdlAudio::Impl {
   Mix_Chunk* chunk(std::string_view name) {
     auto it = chunks.find(name);
     if (it != chunks.end()) return it->second;
+    // Not there yet: silent this time, decoded ahead once it arrives.
+    if (!arrived(name)) return nullptr;
     auto due = std::find(ahead.begin(), ahead.end(), name);
     if (due != ahead.end()) ahead.erase(due);  // played before its turn came
     ++decodedAtPlay;
     return load(name);
   }
 
-  void decodeNext() {
-    const std::string name = std::move(ahead.back());
-    ahead.pop_back();
-    if (chunks.find(name) == chunks.end()) load(name);
+  // Decodes the next effect whose file is here; false when none is.
+  bool decodeNext() {
+    for (auto it = ahead.rbegin(); it != ahead.rend(); ++it) {
+      if (!arrived(*it)) continue;
+      const std::string name = std::move(*it);
+      ahead.erase(std::next(it).base());
+      if (chunks.find(name) == chunks.end()) load(name);
+      return true;
+    }
+    return false;
   }
 
   bool busy(int ch) const { return Mix_Playing(ch) != 0; }
@@ -143,6 +158,7 @@ void SdlAudio::play(std::string_view sound, int priority) {
   if (ch < 0) return;
   // Playing on a busy channel replaces what was there.
   if (Mix_PlayChannel(ch, c, 0) < 0) return;
+  ++d.started;
   d.channels[ch] = {std::string(sound), priority, ++d.seq, false};
   if (d.suspended) {
     Mix_Pause(ch);
@@ -255,7 +271,8 @@ void SdlAudio::enterScreen(std::string_view screen) {
   }
   const PictureGroup* g = d.lists.groupOf(screen);
   if (g && g == d.group) {
-    while (!d.ahead.empty()) d.decodeNext();  // the group's next screen: nothing is left for later
+    while (d.decodeNext()) {  // the group's next screen: nothing that is here is left for later
+    }
     return;
   }
   // Decoded effects stay for good, as on a desktop (where they are read
@@ -271,8 +288,7 @@ bool SdlAudio::decodeSome(double ms) {
   Impl& d = *d_;
   const Uint64 start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!d.ahead.empty()) {
-    d.decodeNext();
+  while (d.decodeNext()) {
     if (static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000 / freq >= ms) break;
   }
   return !d.ahead.empty();
@@ -280,6 +296,7 @@ bool SdlAudio::decodeSome(double ms) {
 
 std::size_t SdlAudio::effectsDecoded() const { return d_->decoded; }
 std::size_t SdlAudio::effectsDecodedAtPlay() const { return d_->decodedAtPlay; }
+std::size_t SdlAudio::effectsStarted() const { return d_->started; }
 
 bool SdlAudio::musicPlaying() const { return d_->open && Mix_PlayingMusic() && !Mix_PausedMusic(); }
 

@@ -55,6 +55,8 @@ class SdlAudio final : public Audio {
   // (every one where nothing is decoded ahead).
   std::size_t effectsDecoded() const;
   std::size_t effectsDecodedAtPlay() const;
+  // Effects started on a channel so far (one not there yet is not).
+  std::size_t effectsStarted() const;
 
  private:
   struct Impl;

@@ -307,9 +307,9 @@ bool SdlHost::frame() {
     draw_->setBars((w - s.box.w) / 2.0 / s.box.scale, (h - s.box.h) / 2.0 / s.box.scale);
     draw_->drawScene(game_->world());
     // The screen group's effects decode after its pictures, in the same
-    // share of a frame.
+    // share of a frame; from the second frame on, so the first shows sooner.
     audio_->enterScreen(game_->world().screen());
-    if (!draw_->loading()) audio_->decodeSome(4);
+    if (!draw_->loading() && presented_) audio_->decodeSome(4);
     ++scenes_;
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -61,9 +61,13 @@ void startGame(App& a) {
 
 void frame() {
   App& a = *g_app;
-  // The profile is read at the game's start, so the game waits for it.
+  // The profile is read at the game's start, so the game waits for it, and
+  // for the logo's screen, which the page fetches while this code set up.
   if (!a.savesLoaded || a.ended || a.replaced) return;
-  if (!a.game) startGame(a);
+  if (!a.game) {
+    if (EM_ASM_INT({ return Module.mavrokStartReady() ? 1 : 0; }) == 0) return;
+    startGame(a);
+  }
   // phone.js keeps the flag: the page's rotate hint covers the game.
   a.host.setCovered(EM_ASM_INT({ return Module.mavrokCovered ? 1 : 0; }) != 0);
   const std::int64_t stepBefore = a.game->world().frame();
@@ -131,6 +135,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mavrok_status() {
     // first played is one the lists miss.
     j["effectsDecoded"] = a->host.audio().effectsDecoded();
     j["effectsDecodedAtPlay"] = a->host.audio().effectsDecodedAtPlay();
+    j["effectsStarted"] = a->host.audio().effectsStarted();
     const int gun = static_cast<int>(g.num);
     if (gun >= 1 && gun < static_cast<int>(g.wepammo.size())) j["ammo"] = g.wepammo[gun];
     nlohmann::json zombies = nlohmann::json::array();

@@ -1,8 +1,9 @@
 // How the game's files reach the page. index.html names them
 // (window.mavrokDelivery, written by tools/web/pack.mjs): the wasm and the
 // asset packages in the order a first visit needs them. The first package
-// (the logo's screen, the lists, the fonts) is written into the file system
-// before the game starts; the others are fetched one after the other from
+// (the lists) is written into the file system before the game's code runs,
+// the second (the logo's pictures, the fonts) before the game starts
+// (Module.mavrokStartReady); the others are fetched one after the other from
 // then on and written as each arrives, the tutorial's own package once the
 // game has said where the player goes first (Module.mavrokPathKnown: a
 // profile past the tutorial fetches it last). A screen whose packages have not all been
@@ -25,7 +26,11 @@
     error: null,
     serviceWorker: 'none',
   };
-  var bootBytes = packages[0].bytes + (plan.wasmBytes || 0);
+  // The packages the game's start waits for: the lists (before its code
+  // runs) and the logo's screen (before the game itself starts).
+  var startCount = plan.start || 1;
+  var bootBytes = (plan.wasmBytes || 0);
+  for (var k = 0; k < startCount; k++) bootBytes += packages[k].bytes;
   var bodies = [];       // arrived, not yet written
   var fsReady = false;
   var isWritten = packages.map(function () { return false; });
@@ -125,7 +130,12 @@
       var source = res;
       if (res.body && window.TransformStream) {
         var count = new TransformStream({
-          transform: function (chunk, c) { counted(chunk.length); c.enqueue(chunk); }
+          transform: function (chunk, c) {
+            wasmGot += chunk.length;
+            counted(chunk.length);
+            c.enqueue(chunk);
+            pump();
+          }
         });
         source = new Response(res.body.pipeThrough(count), { headers: { 'Content-Type': 'application/wasm' } });
       }
@@ -144,8 +154,9 @@
 
   var bootHere = false;
   var wasmHere = false;
+  var wasmGot = 0;          // of plan.wasmBytes, as they stream in
   var pathKnown = false;    // the game said where the player goes first
-  var order = packages.map(function (p, i) { return i; }).slice(1);
+  var order = packages.map(function (p, i) { return i; }).slice(1);  // the lists come first, below
   var next = 0;             // the next package to fetch, in order
   var flights = [];         // on their way: { index, abort, left }
   var inRun = false;        // one of the run's screens is up
@@ -166,15 +177,29 @@
     });
   })();
 
-  // The later packages, one at a time once the start's own bytes are in (so
-  // they never slow the first frame), the tutorial's own only once the game
+  // The later packages, one at a time, the tutorial's own only once the game
   // has said what it meets first, and during a run only the run's own. The
-  // next is asked for when the one on its way has about a round trip's
-  // bytes of a slow link left, so the link does not idle between two.
+  // first of them (the logo's screen, which the game's start waits for) is
+  // asked for as the wasm's last round trip of bytes is on its way: it then
+  // arrives while the game's code sets up (its window, renderer, sound
+  // device), and the link does not idle. Until it and the logo's sound are
+  // on their way, the next is asked for only as the one on its way has a
+  // round trip of bytes left, so nothing shares the link with them; then as
+  // it has about 64 KB left, so the link does not idle between two.
   var OVERLAP = 64 * 1024;
+  var ROUND_TRIP = plan.roundTrip || 32 * 1024;
+  function startHere() {
+    for (var k = 0; k < startCount; k++) if (!isWritten[k]) return false;
+    return true;
+  }
+  function wasmNearlyHere() {
+    if (wasmHere) return true;
+    return plan.wasmBytes > 0 && plan.wasmBytes - wasmGot <= (plan.wasmTail || 0);
+  }
   function pump() {
-    if (!bootHere || !wasmHere || next >= order.length) return;
-    if (flights.length > 1 || (flights.length === 1 && flights[0].left > OVERLAP)) return;
+    if (!bootHere || !wasmNearlyHere() || next >= order.length) return;
+    var lead = next <= startCount ? ROUND_TRIP : OVERLAP;
+    if (flights.length > 1 || (flights.length === 1 && flights[0].left > lead)) return;
     var i = order[next];
     if (inRun && !runNeeds[i]) return;
     if (!pathKnown && tutorialOwn.indexOf(i) >= 0) return;
@@ -191,7 +216,7 @@
     fetchPackage(i, ctl && ctl.signal, function (n) {
       var was = flight.left;
       flight.left -= n;
-      if (was > OVERLAP && flight.left <= OVERLAP) pump();
+      if ((was > OVERLAP && flight.left <= OVERLAP) || (was > ROUND_TRIP && flight.left <= ROUND_TRIP)) pump();
     }).then(function () {
       landed();
       pump();
@@ -263,6 +288,10 @@
     }
     pump();
   };
+
+  // Asked by the game before it starts (main.cpp): the logo's screen is
+  // written.
+  Module.mavrokStartReady = function () { return startHere(); };
 
   Module.mavrokScreenReady = function (screen) {
     var ready = neededFor(screen).every(function (i) { return isWritten[i]; });
