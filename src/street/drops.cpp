@@ -46,4 +46,10 @@ Unlocked unlockedAs(const GameRecord& g, std::string_view kind) {
   return {};
 }
 
+bool heavyPickupsShow(const GameRecord& g) {
+  for (const char* kind : {"M60_pickup", "RPG_pickup"})
+    if (unlockedAs(g, kind).show) return true;
+  return false;
+}
+
 }  // namespace mv

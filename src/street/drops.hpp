@@ -39,6 +39,9 @@ struct Unlocked {
 // What the drop `kind` shows as with the unlocks of `g`. Throws for a kind
 // the table does not hold.
 Unlocked unlockedAs(const GameRecord& g, std::string_view kind);
+// Whether a run can drop a heavy weapon's pickup (the M60's or the RPG's),
+// whose frenzy plays its own music: only once one is unlocked.
+bool heavyPickupsShow(const GameRecord& g);
 
 // A drop type drawn by the table's weights: one draw of a whole number
 // 0..11, as from the twelve values 0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 4, 4.

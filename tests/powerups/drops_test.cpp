@@ -7,6 +7,7 @@
 #include <string>
 
 #include "powerups/power_world.hpp"
+#include "street/drops.hpp"
 
 namespace mv::test {
 namespace {
@@ -47,6 +48,26 @@ INSTANTIATE_TEST_SUITE_P(
                     DropCase{"RPG_pickup", 1, 0, 0, "M60_pickup"}, DropCase{"RPG_pickup", 0, 0, 0, ""},
                     DropCase{"airstrike", 0, 0, 1, "airstrike"}, DropCase{"airstrike", 1, 1, 0, "RPG_pickup"},
                     DropCase{"airstrike", 1, 0, 0, "M60_pickup"}, DropCase{"airstrike", 0, 0, 0, ""}));
+
+// The browser fetches the frenzy's music before a run only when
+// heavyPickupsShow says a heavy pickup can show: it must agree with play for
+// every set of unlocks.
+TEST(Unlocks, HeavyPickupsShowExactlyWhenSomeDropEndsAsOne) {
+  for (int bits = 0; bits < 8; ++bits) {
+    bool seen = false;
+    for (const char* dropped : {"M60_pickup", "RPG_pickup", "airstrike"}) {
+      PowerWorld w;
+      w.unlock(bits & 1, (bits >> 1) & 1, (bits >> 2) & 1);
+      w.make(dropped, 800, 300);
+      w.step(40);
+      seen = seen || w.count("M60_pickup") + w.count("RPG_pickup") > 0;
+    }
+    PowerWorld w;
+    w.unlock(bits & 1, (bits >> 1) & 1, (bits >> 2) & 1);
+    EXPECT_EQ(heavyPickupsShow(w.gs()), seen)
+        << "unlocks m60 " << (bits & 1) << " rpg " << ((bits >> 1) & 1) << " air " << ((bits >> 2) & 1);
+  }
+}
 
 TEST(AtMostOne, ASecondOfAHeavyKindVanishesButAnM60AndAnRPGShowTogether) {
   PowerWorld w;

@@ -247,6 +247,12 @@ const ORDER = [
   { name: 'music-run', music: ['music_run'], screens: ['Level_1'] },
   { name: 'results', groups: ['results'] },
   { name: 'music-menu', music: ['music_menu'] },
+  // The heavy weapons' frenzy tracks: a run starts them at a pickup, which
+  // shows only for a weapon the profile has unlocked. Such a profile's run
+  // waits for them (and gets them right after its own music); the others'
+  // runs never play them. The store where they are unlocked needs `more`,
+  // which comes after, so they are here by then.
+  { name: 'music-frenzy', music: ['music_mavrok_m60', 'music_mavrok_rpg'], frenzy: true },
   { name: 'more', groups: ['store', 'options and credits'], rest: true },
 ];
 const RUN_GROUP = 'run';
@@ -289,7 +295,7 @@ function packagesOf() {
     for (const x of step.sounds || []) take(`/assets/sounds/${x}.ogg`);
     for (const screen of step.screens || []) need(screen, packages.length);
     if (step.rest) for (const p of [...files.keys()].sort()) take(p);
-    packages.push({ name: step.name, paths, unwaited: !!step.unwaited, start: !!step.start });
+    packages.push({ name: step.name, paths, unwaited: !!step.unwaited, start: !!step.start, frenzy: !!step.frenzy });
   }
   for (const g of lists) {
     for (const s of g.screens) {
@@ -447,6 +453,9 @@ async function main() {
     screens: groupPackage,
     run: lists.find((g) => g.name === RUN_GROUP).screens,
     tutorial: groupNamed(TUTORIAL_GROUP).screens,
+    // The frenzy tracks' package, which the run's own screen (Level_1, where
+    // a pickup starts them) waits for once a heavy weapon is unlocked.
+    frenzy: { package: packages.findIndex((p) => p.frenzy), screens: ['Level_1'] },
   };
   const html = fs.readFileSync(path.join(pageSrc, 'index.html'), 'utf8')
     .replaceAll('@PAGE_CSS@', names['page.css'])

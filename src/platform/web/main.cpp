@@ -19,6 +19,7 @@
 #include "platform/sdl/host.hpp"
 #include "platform/web/saves.hpp"
 #include "session/flow.hpp"
+#include "street/drops.hpp"
 
 namespace {
 
@@ -48,15 +49,20 @@ void startGame(App& a) {
   a.host.onFirstFrame = [] { EM_ASM({ Module.mavrokFirstFrame(); }); };
   // The page fetches each screen group's files while the game plays
   // (delivery.js); a screen whose files are still on their way waits.
-  a.game->world().setScreenGate([](std::string_view screen) {
+  // A run of a profile with a heavy weapon unlocked can start its frenzy's
+  // music, so its screen waits for those tracks too.
+  a.game->world().setScreenGate([&world = a.game->world()](std::string_view screen) {
     const std::string name(screen);
-    return EM_ASM_INT({ return Module.mavrokScreenReady(UTF8ToString($0)) ? 1 : 0; }, name.c_str()) != 0;
+    const int heavy = mv::heavyPickupsShow(mv::recordOf(world)) ? 1 : 0;
+    return EM_ASM_INT({ return Module.mavrokScreenReady(UTF8ToString($0), $1 != 0) ? 1 : 0; }, name.c_str(), heavy) !=
+           0;
   });
   a.host.attach(*a.game);
   a.game->start();
   // The page fetches what the player meets next first: a profile past the
   // tutorial never needs the tutorial's files at the start.
-  EM_ASM({ Module.mavrokPathKnown($0 != 0); }, mv::tutorialAhead(a.game->world()) ? 1 : 0);
+  EM_ASM({ Module.mavrokPathKnown($0 != 0, $1 != 0); }, mv::tutorialAhead(a.game->world()) ? 1 : 0,
+         mv::heavyPickupsShow(mv::recordOf(a.game->world())) ? 1 : 0);
 }
 
 void frame() {

@@ -156,11 +156,15 @@
   var wasmHere = false;
   var wasmGot = 0;          // of plan.wasmBytes, as they stream in
   var pathKnown = false;    // the game said where the player goes first
+  // The heavy weapons' frenzy tracks: Level_1 waits for them once the game
+  // says a heavy weapon is unlocked (its pickups then show in a run).
+  var frenzy = plan.frenzy && plan.frenzy.package >= 0 ? plan.frenzy : null;
+  var heavy = false;
   var order = packages.map(function (p, i) { return i; }).slice(1);  // the lists come first, below
   var next = 0;             // the next package to fetch, in order
   var flights = [];         // on their way: { index, abort, left }
   var inRun = false;        // one of the run's screens is up
-  var runNeeds = {};        // packages the run's screens need
+  var runNeeds = {};        // packages the run's screens need (but the frenzy's: runNeed)
   (plan.run || []).forEach(function (s) {
     neededFor(s).forEach(function (i) { runNeeds[i] = true; });
   });
@@ -201,7 +205,7 @@
     var lead = next <= startCount ? ROUND_TRIP : OVERLAP;
     if (flights.length > 1 || (flights.length === 1 && flights[0].left > lead)) return;
     var i = order[next];
-    if (inRun && !runNeeds[i]) return;
+    if (inRun && !runNeed(i)) return;
     if (!pathKnown && tutorialOwn.indexOf(i) >= 0) return;
     next++;
     var ctl = window.AbortController ? new AbortController() : null;
@@ -238,7 +242,7 @@
     inRun = run;
     if (inRun) {
       flights.forEach(function (f) {
-        if (runNeeds[f.index] || !f.abort) return;
+        if (runNeed(f.index) || !f.abort) return;
         state.broken++;
         f.abort();
       });
@@ -263,7 +267,26 @@
 
   // The packages a screen waits for (a screen in none waits for none).
   function neededFor(screen) {
-    return plan.screens[screen] || [];
+    var own = plan.screens[screen] || [];
+    if (heavy && frenzy.screens.indexOf(screen) >= 0 && own.indexOf(frenzy.package) < 0) {
+      return own.concat([frenzy.package]);
+    }
+    return own;
+  }
+  function runNeed(i) {
+    return !!runNeeds[i] || (heavy && i === frenzy.package);
+  }
+  // A heavy weapon unlocked: the frenzy's package is one the run waits for,
+  // so it goes right after the last the run needs, if not asked for yet.
+  function heavyUnlocked(yes) {
+    if (!yes || heavy || !frenzy) return;
+    heavy = true;
+    var at = order.indexOf(frenzy.package);
+    if (at < next) return;
+    order.splice(at, 1);
+    var after = next;
+    for (var k = next; k < order.length; k++) if (runNeeds[order[k]]) after = k + 1;
+    order.splice(after, 0, frenzy.package);
   }
 
   function waitBar() {
@@ -279,9 +302,10 @@
   // Called by the game once it has read the profile: whether the logo leads
   // into the tutorial. A profile past it gets the tutorial's own packages
   // (those no other screen needs) after everything else.
-  Module.mavrokPathKnown = function (tutorialAhead) {
+  Module.mavrokPathKnown = function (tutorialAhead, heavyWeapon) {
     if (pathKnown) return;
     pathKnown = true;
+    heavyUnlocked(heavyWeapon);
     // None of them has been asked for yet.
     if (!tutorialAhead) {
       order = order.filter(function (i) { return tutorialOwn.indexOf(i) < 0; }).concat(tutorialOwn);
@@ -293,7 +317,8 @@
   // written.
   Module.mavrokStartReady = function () { return startHere(); };
 
-  Module.mavrokScreenReady = function (screen) {
+  Module.mavrokScreenReady = function (screen, heavyWeapon) {
+    heavyUnlocked(heavyWeapon);
     var ready = neededFor(screen).every(function (i) { return isWritten[i]; });
     if (!ready && state.waitingFor !== screen) {
       state.waitingFor = screen;
