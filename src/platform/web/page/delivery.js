@@ -120,8 +120,21 @@
     });
   }
 
-  // Asked for as soon as the page runs, not when mavrok.js gets to it.
-  var wasmResponse = fetch(plan.wasm);
+  // Asked for as the page first paints, not when mavrok.js gets to it: the
+  // loading screen's pictures then have the first round trips to themselves
+  // (and Lighthouse, which counts into the largest paint every request
+  // begun before it, sees the page's picture, not the wasm). A hidden tab
+  // paints nothing, so it asks after 100 ms at most.
+  var wasmResponse = new Promise(function (resolve) {
+    var asked = false;
+    function ask() {
+      if (asked) return;
+      asked = true;
+      resolve(fetch(plan.wasm));
+    }
+    requestAnimationFrame(function () { setTimeout(ask, 0); });
+    setTimeout(ask, 100);
+  });
 
   // The wasm streams into the compiler as it downloads, counted for the bar.
   Module.instantiateWasm = function (imports, done) {
