@@ -14,7 +14,7 @@ import path from 'node:path';
 import { HASHED, IMMUTABLE, serve } from '../../tools/web/serve.mjs';
 
 import {
-  check, findChromium, launchPersistent, runChecks, screenBox, sleep, status, tap, testOptions, toPage, waitFor,
+  check, findChromium, launchPersistent, runChecks, screenBox, sleep, status, tap, tapPlay, testOptions, toPage, waitFor,
 } from './lib.mjs';
 
 const { pageDir, modulesDir, shotsDir } = testOptions('delivery_test.mjs');
@@ -97,12 +97,7 @@ async function toTheMenu(page) {
 }
 
 async function play(page, cdp) {
-  await sleep(1500);  // the menu's buttons pop in
-  const box = await screenBox(page);
-  for (let i = 0; i < 10 && (await status(page)).screen === 'Main_Room'; i++) {
-    await tap(cdp, toPage(box, 480, 300));
-    await sleep(500);
-  }
+  await tapPlay(page, cdp);
   return waitFor(page, 'the run', (x) => x.screen === 'Level_1', 60000);
 }
 

@@ -5,7 +5,7 @@
 // without never waits for it.
 //
 //   node tests/web/frenzy_test.mjs --page DIR --modules DIR [--shots DIR]
-import { check, findChromium, openBrowser, runChecks, screenBox, sleep, status, tap, testOptions, toPage, waitFor } from './lib.mjs';
+import { check, findChromium, openBrowser, runChecks, sleep, status, tapPlay, testOptions, waitFor } from './lib.mjs';
 
 const { pageDir, modulesDir } = testOptions('frenzy_test.mjs');
 const FRENZY = /mavrok-music-frenzy\.[0-9a-f]{12}\.data$/;
@@ -13,12 +13,7 @@ const FRENZY = /mavrok-music-frenzy\.[0-9a-f]{12}\.data$/;
 // Play from the menu; returns once the loading screen has handed over or
 // the run's screen is held for its files.
 async function playFromMenu(page, cdp) {
-  await sleep(1500);  // the menu's buttons pop in
-  const box = await screenBox(page);
-  for (let i = 0; i < 10 && (await status(page)).screen === 'Main_Room'; i++) {
-    await tap(cdp, toPage(box, 480, 300));
-    await sleep(500);
-  }
+  await tapPlay(page, cdp);
   return waitFor(page, 'the run or its wait', (x) => x.screen === 'Level_1' || x.held === 'Level_1', 60000);
 }
 

@@ -143,6 +143,17 @@ export async function tap(cdp, p) {
   await touch(cdp, 'touchEnd', p);
 }
 
+// Taps the main menu's Play until the menu hands over (its buttons pop in
+// first; a tap may land while one is still growing).
+export async function tapPlay(page, cdp) {
+  await sleep(1500);
+  const box = await screenBox(page);
+  for (let i = 0; i < 10 && (await status(page)).screen === 'Main_Room'; i++) {
+    await tap(cdp, toPage(box, 480, 300));
+    await sleep(500);
+  }
+}
+
 // Debian's Chromium, headless, with the flags this machine's closed network
 // and a machine without a GPU need, and any EXTRA of a test's own;
 // playwright-core from MODULES.

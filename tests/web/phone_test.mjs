@@ -10,7 +10,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  check, collectConsole, findChromium, openBrowser, runChecks, screenBox, sleep, status, tap, testOptions, toPage,
+  check, collectConsole, findChromium, openBrowser, runChecks, screenBox, sleep, status, tap, tapPlay, testOptions, toPage,
   waitFor,
 } from './lib.mjs';
 
@@ -74,12 +74,8 @@ async function main() {
     await waitFor(page, 'the tutorial marked seen on disk', (x) => x.saves.loaded && !x.saves.pending, 10000);
     await page.reload();
     await waitFor(page, 'the main menu', (x) => x.screen === 'Main_Room', 30000);
-    await sleep(1500);  // buttons pop in
+    await tapPlay(page, cdp);
     let box = await screenBox(page);
-    for (let i = 0; i < 10 && (await status(page)).screen === 'Main_Room'; i++) {
-      await tap(cdp, toPage(box, 480, 300));
-      await sleep(500);
-    }
     const entered = await waitFor(page, 'the run', (x) => x.screen === 'Level_1', 20000);
     // The countdown, then the pause button popping in: 7 s of the game's time.
     let s = await waitFor(page, 'the end of the countdown', (x) => x.step > entered.step + 420, 30000);
